@@ -1,0 +1,91 @@
+#pragma once
+
+#include "HalcyneAudioProcessor.h"
+#include "SkinLayout.h"
+#include "TourOverlay.h"
+#include "ValveSlider.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** Crops a knob face to the square around its pixels of alpha above 8. */
+juce::Image cropToOpaqueSquare (juce::Image image);
+
+/** The plug-in's editor: the Lab and Studio skins, eight knobs, readouts, panel
+    controls, menus, the save-preset dialog, the update check and the tour.
+    Everything here runs on the message thread. */
+class HalcyneAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    private juce::Timer
+{
+public:
+    explicit HalcyneAudioProcessorEditor (HalcyneAudioProcessor& p);
+    ~HalcyneAudioProcessorEditor() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+
+    // Queries shared by every painter, hit test and tour target.
+    bool isStudioMode() const;
+    bool isAnimationOn() const;
+    float getParameterValue (const char* id) const;
+    const SkinLayout& getActiveLayout() const;
+    const juce::Image& getActiveBackground() const;
+
+    void updateAnimationTimer();
+    void applyMode();
+    void placeKnob (ValveSlider& knob, const char* id, const SkinLayout& layout);
+
+    // Readouts and the preset bar.
+    void drawLcd (juce::Graphics& g, const char* id, const juce::String& text);
+    juce::String formatParameterText (const char* id) const;
+    void drawPresetBar (juce::Graphics& g);
+    juce::Rectangle<float> getPresetBarBounds() const;
+    juce::Rectangle<float> getPresetArrowBounds() const;
+
+    // Panel controls shared by both skins.
+    void drawExtraControls (juce::Graphics& g);
+    void drawAnimToggle (juce::Graphics& g);
+    void drawOptionsButton (juce::Graphics& g);
+    juce::Rectangle<float> getOptionsBounds() const;
+
+    // Studio skin, drawn over the knobs.
+    void paintStudioOverlay (juce::Graphics& g);
+
+    // Onboarding tour.
+    void showTour (bool force);
+    juce::Rectangle<int> getTourTargetBounds (const juce::String& id) const;
+
+private:
+    friend struct EditorTestAccess;
+
+    void timerCallback() override;
+
+    void openPresetMenu();
+    void openOptionsMenu();
+    void saveCurrentPresetDialog();
+    void handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets);
+    void handleOptionsMenuResult (int result);
+    void checkForUpdates (bool userInitiated);
+
+    float animTime = 0.0f;
+    bool updateAvailable = false;
+    juce::String latestVersion;
+
+    HalcyneAudioProcessor& processorRef;
+
+    juce::Image labBackground, studioBackground, freezePushedImage;
+    SkinLayout labLayout, studioLayout;
+
+    ValveSlider morbelKnob, detuneKnob, spanKnob, valveKnob, widthKnob, mixKnob, driveKnob, driftKnob;
+
+    TourOverlay tourOverlay;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
+        widthAttachment, mixAttachment, driveAttachment, driftAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalcyneAudioProcessorEditor)
+};

@@ -1,0 +1,4 @@
+#include "HalcyneAudioProcessorEditor.h"
+
+// Skeleton.
+void HalcyneAudioProcessorEditor::checkForUpdates (bool) {}

@@ -1,0 +1,9 @@
+#include "HalcyneAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+TEST (BuildSmoke, ProcessorHasTwelveParameters)
+{
+    HalcyneAudioProcessor processor;
+    EXPECT_EQ (processor.getParameters().size(), 12);
+}
