@@ -1,12 +1,10 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "BinaryData.h"
+#include "EditorGeometry.h"
 
 namespace
 {
-    constexpr float designWidth = 1448.0f;
-    constexpr float designHeight = 1086.0f;
-
     juce::Image decodeImage (const void* data, int size)
     {
         return juce::ImageCache::getFromMemory (data, size);
@@ -140,8 +138,8 @@ const juce::Image& HalcyneAudioProcessorEditor::getActiveBackground() const
 void HalcyneAudioProcessorEditor::placeKnob (ValveSlider& knob, const char* id, const SkinLayout& layout)
 {
     const auto geometry = layout.findKnobGeometry (id);
-    const float sx = (float) getWidth() / designWidth;
-    const float sy = (float) getHeight() / designHeight;
+    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    const float sy = (float) getHeight() / EditorGeometry::designHeight;
     const float side = juce::jmin (sx, sy) * (2.0f * geometry.r);
     const float left = geometry.cx * sx - side * 0.5f;
     const float top = geometry.cy * sy - side * 0.5f;
