@@ -1,25 +1,190 @@
 #include "HalcyneAudioProcessorEditor.h"
 
-// Skeleton: the editor frame lands with its own change.
+#include "BinaryData.h"
+#include "EditorGeometry.h"
 
-juce::Image cropToOpaqueSquare (juce::Image image) { return image; }
+namespace
+{
+    juce::Image decodeImage (const void* data, int size)
+    {
+        return juce::ImageCache::getFromMemory (data, size);
+    }
+}
+
+juce::Image cropToOpaqueSquare (juce::Image image)
+{
+    if (! image.isValid() || ! image.hasAlphaChannel())
+        return image;
+
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    int minX = width, minY = height, maxX = -1, maxY = -1;
+
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                if (pixels.getPixelColour (x, y).getAlpha() > 8)
+                {
+                    minX = juce::jmin (minX, x);
+                    maxX = juce::jmax (maxX, x);
+                    minY = juce::jmin (minY, y);
+                    maxY = juce::jmax (maxY, y);
+                }
+            }
+        }
+    }
+
+    if (maxX < minX || maxY < minY)
+        return image;
+
+    const int side = juce::jmax (maxX - minX + 1, maxY - minY + 1);
+    const juce::Rectangle<int> square ((maxX + minX) / 2 - side / 2, (maxY + minY) / 2 - side / 2, side, side);
+    return image.getClippedImage (square.getIntersection (image.getBounds()));
+}
 
 HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor& p)
     : AudioProcessorEditor (p), processorRef (p)
 {
-    addChildComponent (tourOverlay);
+    labBackground = decodeImage (BinaryData::orvellabmoderig_png, BinaryData::orvellabmoderig_pngSize);
+    studioBackground = decodeImage (BinaryData::studioorvelrig_png, BinaryData::studioorvelrig_pngSize);
+    freezePushedImage = decodeImage (BinaryData::freezepushed_png, BinaryData::freezepushed_pngSize);
+
+    loadSkinLayout (labLayout, BinaryData::layout_json, BinaryData::layout_jsonSize, "OrvelLab");
+    loadSkinLayout (studioLayout, BinaryData::layout_json, BinaryData::layout_jsonSize, "OrvelStudio");
+
+    const auto mainFace = decodeImage (BinaryData::valve_morbel_png, BinaryData::valve_morbel_pngSize);
+    const auto smallFace = decodeImage (BinaryData::valve1_png, BinaryData::valve1_pngSize);
+
+    const std::array<ValveSlider*, 8> knobs { &morbelKnob, &detuneKnob, &spanKnob, &valveKnob,
+                                              &widthKnob, &mixKnob, &driveKnob, &driftKnob };
+    for (auto* knob : knobs)
+    {
+        knob->knobImage = cropToOpaqueSquare ((knob == &morbelKnob ? mainFace : smallFace).createCopy());
+        knob->repaint();
+    }
+
+    for (auto* knob : knobs)
+        addAndMakeVisible (*knob);
+
+    auto& tree = processorRef.parameters;
+    morbelAttachment = std::make_unique<SliderAttachment> (tree, "morbel", morbelKnob);
+    detuneAttachment = std::make_unique<SliderAttachment> (tree, "detune", detuneKnob);
+    spanAttachment = std::make_unique<SliderAttachment> (tree, "span", spanKnob);
+    valveAttachment = std::make_unique<SliderAttachment> (tree, "valve", valveKnob);
+    widthAttachment = std::make_unique<SliderAttachment> (tree, "width", widthKnob);
+    mixAttachment = std::make_unique<SliderAttachment> (tree, "mix", mixKnob);
+    driveAttachment = std::make_unique<SliderAttachment> (tree, "drive", driveKnob);
+    driftAttachment = std::make_unique<SliderAttachment> (tree, "drift", driftKnob);
+
+    for (auto* knob : knobs)
+    {
+        knob->onValueChange = [this] {
+            // While animation runs the timer repaints anyway.
+            if (auto* animate = processorRef.parameters.getRawParameterValue ("animate"))
+                if (animate->load() <= 0.5f)
+                    repaint();
+        };
+    }
+
+    setResizable (true, true);
+    if (auto* aspectConstrainer = getConstrainer())
+        aspectConstrainer->setFixedAspectRatio (1.3333333333333333);
+
     setSize (1086, 814);
+
+    updateAnimationTimer();
+    applyMode();
+
+    addChildComponent (tourOverlay);
+    tourOverlay.setBounds (getLocalBounds());
+
+    showTour (false);
+    checkForUpdates (false);
 }
 
 HalcyneAudioProcessorEditor::~HalcyneAudioProcessorEditor() = default;
 
-void HalcyneAudioProcessorEditor::resized() {}
-void HalcyneAudioProcessorEditor::timerCallback() {}
-bool HalcyneAudioProcessorEditor::isStudioMode() const { return false; }
-bool HalcyneAudioProcessorEditor::isAnimationOn() const { return true; }
-float HalcyneAudioProcessorEditor::getParameterValue (const char*) const { return 0.0f; }
-const SkinLayout& HalcyneAudioProcessorEditor::getActiveLayout() const { return labLayout; }
-const juce::Image& HalcyneAudioProcessorEditor::getActiveBackground() const { return labBackground; }
-void HalcyneAudioProcessorEditor::updateAnimationTimer() {}
-void HalcyneAudioProcessorEditor::applyMode() {}
-void HalcyneAudioProcessorEditor::placeKnob (ValveSlider&, const char*, const SkinLayout&) {}
+bool HalcyneAudioProcessorEditor::isStudioMode() const
+{
+    const auto* studio = processorRef.parameters.getRawParameterValue ("studio");
+    return studio != nullptr && studio->load() > 0.5f;
+}
+
+bool HalcyneAudioProcessorEditor::isAnimationOn() const
+{
+    const auto* animate = processorRef.parameters.getRawParameterValue ("animate");
+    return animate == nullptr || animate->load() > 0.5f;
+}
+
+float HalcyneAudioProcessorEditor::getParameterValue (const char* id) const
+{
+    const auto* value = processorRef.parameters.getRawParameterValue (id);
+    return value != nullptr ? value->load() : 0.0f;
+}
+
+const SkinLayout& HalcyneAudioProcessorEditor::getActiveLayout() const
+{
+    return isStudioMode() ? studioLayout : labLayout;
+}
+
+const juce::Image& HalcyneAudioProcessorEditor::getActiveBackground() const
+{
+    return isStudioMode() ? studioBackground : labBackground;
+}
+
+void HalcyneAudioProcessorEditor::placeKnob (ValveSlider& knob, const char* id, const SkinLayout& layout)
+{
+    const auto geometry = layout.findKnobGeometry (id);
+    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    const float sy = (float) getHeight() / EditorGeometry::designHeight;
+    const float side = juce::jmin (sx, sy) * (2.0f * geometry.r);
+    const float left = geometry.cx * sx - side * 0.5f;
+    const float top = geometry.cy * sy - side * 0.5f;
+    knob.setBounds (juce::roundToInt (left), juce::roundToInt (top), juce::roundToInt (side), juce::roundToInt (side));
+}
+
+void HalcyneAudioProcessorEditor::resized()
+{
+    const auto& layout = getActiveLayout();
+    placeKnob (morbelKnob, "morbel", layout);
+    placeKnob (detuneKnob, "detune", layout);
+    placeKnob (spanKnob, "span", layout);
+    placeKnob (valveKnob, "valve", layout);
+    placeKnob (widthKnob, "width", layout);
+    placeKnob (mixKnob, "mix", layout);
+    placeKnob (driveKnob, "drive", layout);
+    placeKnob (driftKnob, "drift", layout);
+    tourOverlay.setBounds (getLocalBounds());
+}
+
+void HalcyneAudioProcessorEditor::timerCallback()
+{
+    animTime += 1.0f / 30.0f;
+    if (animTime > 1.0e6f)
+        animTime = 0.0f;
+    repaint();
+}
+
+void HalcyneAudioProcessorEditor::updateAnimationTimer()
+{
+    if (isAnimationOn())
+        startTimerHz (30);
+    else
+        stopTimer();
+    repaint();
+}
+
+void HalcyneAudioProcessorEditor::applyMode()
+{
+    const bool studio = isStudioMode();
+    for (auto* knob : { &morbelKnob, &detuneKnob, &spanKnob, &valveKnob, &widthKnob, &mixKnob, &driveKnob, &driftKnob })
+    {
+        knob->studioStyle = studio;
+        knob->repaint();
+    }
+    resized();
+    repaint();
+}
