@@ -1,0 +1,12 @@
+#pragma once
+
+#include "HalcyneAudioProcessorEditor.h"
+
+/** Reaches the editor's private members from tests: the editor declares it a friend. */
+struct EditorTestAccess
+{
+    static SkinLayout& labLayout (HalcyneAudioProcessorEditor& editor) { return editor.labLayout; }
+    static SkinLayout& studioLayout (HalcyneAudioProcessorEditor& editor) { return editor.studioLayout; }
+    static bool& updateAvailable (HalcyneAudioProcessorEditor& editor) { return editor.updateAvailable; }
+    static juce::Image& freezePushedImage (HalcyneAudioProcessorEditor& editor) { return editor.freezePushedImage; }
+};
