@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalcyneAudioProcessor.h"
+#include "ParameterWatcher.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
 #include "ValveSlider.h"
@@ -69,6 +70,7 @@ private:
     void handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets);
     void handleOptionsMenuResult (int result);
     void checkForUpdates (bool userInitiated);
+    void followModeParameters();
 
     float animTime = 0.0f;
     bool updateAvailable = false;
@@ -86,6 +88,11 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
         widthAttachment, mixAttachment, driveAttachment, driftAttachment;
+
+    // Re-applies the skin and the animation setting when `studio` or `animate` change
+    // from outside the editor (a loaded preset or state). Declared last so that it
+    // stops first.
+    ParameterWatcher modeWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalcyneAudioProcessorEditor)
 };
