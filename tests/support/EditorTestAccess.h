@@ -2,7 +2,7 @@
 
 #include "HalcyneAudioProcessorEditor.h"
 
-/** Reaches the editor's private members from tests. */
+/** Reaches the editor's private members from tests (the editor befriends this struct). */
 struct EditorTestAccess
 {
     // Menus and the save-preset dialog.
@@ -27,4 +27,5 @@ struct EditorTestAccess
     static SkinLayout& labLayout (HalcyneAudioProcessorEditor& e) { return e.labLayout; }
     static SkinLayout& studioLayout (HalcyneAudioProcessorEditor& e) { return e.studioLayout; }
     static ValveSlider& morbelKnob (HalcyneAudioProcessorEditor& e) { return e.morbelKnob; }
+    static TourOverlay& tourOverlay (HalcyneAudioProcessorEditor& e) { return e.tourOverlay; }
 };
