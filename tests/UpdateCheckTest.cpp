@@ -170,6 +170,7 @@ protected:
     bool updateAvailable() const { return EditorTestAccess::updateAvailable (*editor); }
     juce::String latestVersion() const { return EditorTestAccess::latestVersion (*editor); }
 
+    GuiTestSupport::SharedDisplayLock displayLock;
     LocalHttpServer server;
     juce::String previousSite;
     HalcyneAudioProcessor processor;

@@ -38,6 +38,10 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The preset folder lies in the test's temporary home; start each test with it empty.
+        for (const auto& file : processor.getPresetFolder().findChildFiles (juce::File::findFiles, false, "*"))
+            file.deleteFile();
+
         editor = std::make_unique<HalcyneAudioProcessorEditor> (processor);
         editor->setSize (1448, 1086);
     }
@@ -89,6 +93,7 @@ protected:
         return file;
     }
 
+    GuiTestSupport::SharedDisplayLock displayLock; // first, so that it outlives every window
     HalcyneAudioProcessor processor;
     std::unique_ptr<HalcyneAudioProcessorEditor> editor;
 };

@@ -2,12 +2,41 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <functional>
 #include <vector>
 
 /** Small tools for tests that drive components through the message loop. */
 namespace GuiTestSupport
 {
+    /** Shares the X display with other tests that show windows, but never with a run
+        of the stand-alone app, which clicks by screen position and takes the same
+        lock file exclusively: a pop-up menu or dialog of ours could catch its click. */
+    class SharedDisplayLock
+    {
+    public:
+        SharedDisplayLock() : fd (open ("/tmp/halcyne-app-smoke.lock", O_RDWR | O_CREAT, 0666))
+        {
+            if (fd >= 0)
+                flock (fd, LOCK_SH);
+        }
+
+        ~SharedDisplayLock()
+        {
+            if (fd >= 0)
+                close (fd);
+        }
+
+        SharedDisplayLock (const SharedDisplayLock&) = delete;
+        SharedDisplayLock& operator= (const SharedDisplayLock&) = delete;
+
+    private:
+        int fd;
+    };
+
     /** Runs the message loop until done() answers true or timeoutMs passed; the last answer. */
     inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
     {
