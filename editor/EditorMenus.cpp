@@ -140,11 +140,7 @@ void HalcyneAudioProcessorEditor::handlePresetMenuResult (int result, const juce
         const int position = result - PresetMenuIds::firstUserPreset;
         const auto file = juce::isPositiveAndBelow (position, userPresets.size()) ? userPresets.getReference (position) : juce::File();
         processorRef.loadUserPreset (file);
-
-        // A preset brings its own skin and animation setting: the knobs and the
-        // timer follow them here, both of these repaint.
-        applyMode();
-        updateAnimationTimer();
+        repaint();
     }
     else if (result == PresetMenuIds::savePreset)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalcyneAudioProcessor.h"
+#include "ParameterWatcher.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
 #include "ValveSlider.h"
@@ -75,6 +76,7 @@ private:
     void checkForUpdates (bool userInitiated);
     static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
+    void followModeParameters();
 
     float animTime = 0.0f;
     bool updateAvailable = false;
@@ -92,6 +94,11 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
         widthAttachment, mixAttachment, driveAttachment, driftAttachment;
+
+    // Re-applies the skin and the animation setting when `studio` or `animate` change
+    // from outside the editor (a loaded preset or state). Declared last so that it
+    // stops first.
+    ParameterWatcher modeWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalcyneAudioProcessorEditor)
 };

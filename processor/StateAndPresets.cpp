@@ -108,7 +108,9 @@ juce::File HalcyneAudioProcessor::getPresetFolder() const
 
 bool HalcyneAudioProcessor::saveUserPreset (const juce::String& name)
 {
-    const auto legalName = juce::File::createLegalFileName (name.trim());
+    // Trimmed again after legalising: removing characters can leave only blanks
+    // (": :"), which would make a preset without a visible name.
+    const auto legalName = juce::File::createLegalFileName (name.trim()).trim();
 
     if (legalName.isEmpty())
         return false;

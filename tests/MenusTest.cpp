@@ -286,9 +286,9 @@ TEST_F (Menus, PresetMenuResultLoadsTheCapturedUserPreset)
     EXPECT_EQ (processor.getCurrentProgram(), -1);
     EXPECT_EQ (processor.getCurrentPresetName(), "Seven");
 
-    // The preset's skin and animation setting reach the knobs and the timer at once.
-    EXPECT_TRUE (EditorTestAccess::morbelKnob (*editor).studioStyle);
-    EXPECT_FALSE (EditorTestAccess::isTimerRunning (*editor));
+    // The preset's skin and animation setting reach the knobs and the timer.
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return EditorTestAccess::morbelKnob (*editor).studioStyle; }, 2000));
+    EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! EditorTestAccess::isTimerRunning (*editor); }, 2000));
 }
 
 TEST_F (Menus, PresetMenuResultForAVanishedUserPresetChangesNothing)

@@ -403,6 +403,8 @@ TEST_F (UserPresets, SavingLegalisesTheName)
         { "   ", nullptr },
         { "/:", nullptr },
         { " \\/:*? ", nullptr },
+        { ": :", nullptr },
+        { "a : b", "a  b.xml" },
     };
 
     for (const auto& c : cases)

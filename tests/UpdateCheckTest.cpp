@@ -141,6 +141,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (server.isListening());
+        GuiTestSupport::prepareDisplay();
         previousSite = UpdateCheck::getSiteUrl();
         UpdateCheck::setSiteUrl (server.getBaseUrl());
     }

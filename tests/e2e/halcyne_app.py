@@ -110,20 +110,27 @@ class AppHome:
 # --- a private JACK server ----------------------------------------------------
 
 class JackServer:
+    """A JACK server of the tests' own, on the dummy back end."""
+
+    NAME = "halcyne-e2e"
+
     def __init__(self, rate=48000, period=512):
-        self.name = f"halcyne-e2e-{os.getpid()}-{int(time.time() * 1000) % 100000}"
+        self.name = self.NAME
         self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.name, JACK_NO_AUDIO_RESERVATION="1")
+        _clear_stale_jack_state()
+        self.log = tempfile.TemporaryFile()
         self.process = subprocess.Popen(
             ["jackd", "--no-realtime", "-n", self.name, "-d", "dummy", "-r", str(rate), "-p", str(period),
              "-C", "2", "-P", "2"],
-            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         deadline = time.time() + 10
-        while time.time() < deadline:
+        while time.time() < deadline and self.process.poll() is None:
             if subprocess.run(["jack_lsp"], env=self.env, capture_output=True).returncode == 0:
                 return
             time.sleep(0.1)
         self.stop()
-        raise RuntimeError("the JACK server did not start")
+        self.log.seek(0)
+        raise RuntimeError("the JACK server did not start: " + self.log.read().decode(errors="replace")[-2000:])
 
     def ports(self):
         result = subprocess.run(["jack_lsp"], env=self.env, capture_output=True, text=True)
@@ -136,6 +143,20 @@ class JackServer:
                 self.process.wait(5)
             except subprocess.TimeoutExpired:
                 self.process.kill()
+
+
+def _clear_stale_jack_state():
+    """JACK keeps a registry of servers in shared memory with room for a few
+    names; servers that died without cleaning up fill it. When no JACK server
+    runs at all, its leftovers are stale and are removed."""
+    if subprocess.run(["pgrep", "-x", "jackd"], capture_output=True).returncode == 0:
+        return
+    shm = Path("/dev/shm")
+    for leftover in list(shm.glob("jack-*")) + list(shm.glob("jack_*")):
+        if leftover.is_dir():
+            shutil.rmtree(leftover, ignore_errors=True)
+        else:
+            leftover.unlink(missing_ok=True)
 
 
 # --- the app and its window ---------------------------------------------------

@@ -38,6 +38,8 @@ class EditorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        GuiTestSupport::prepareDisplay();
+
         // The preset folder lies in the test's temporary home; start each test with it empty.
         for (const auto& file : processor.getPresetFolder().findChildFiles (juce::File::findFiles, false, "*"))
             file.deleteFile();

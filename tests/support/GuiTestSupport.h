@@ -1,5 +1,7 @@
 #pragma once
 
+#include "X11ErrorTolerance.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <fcntl.h>
@@ -36,6 +38,14 @@ namespace GuiTestSupport
     private:
         int fd;
     };
+
+    /** Connects to the X display and tolerates its harmless errors, as a JUCE app does,
+        before a test puts menus or dialogs on the desktop. */
+    inline void prepareDisplay()
+    {
+        juce::Desktop::getInstance().getDisplays(); // opens the display, which loads Xlib
+        tolerateX11ErrorsLikeJuceApps();
+    }
 
     /** Runs the message loop until done() answers true or timeoutMs passed; the last answer. */
     inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs)
