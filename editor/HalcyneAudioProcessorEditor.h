@@ -69,7 +69,13 @@ private:
     void saveCurrentPresetDialog();
     void handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets);
     void handleOptionsMenuResult (int result);
+    juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& userPresets);
+    juce::PopupMenu buildOptionsMenu() const;
+    juce::PopupMenu::Options getPresetMenuOptions() const;
+    juce::PopupMenu::Options getOptionsMenuOptions() const;
     void checkForUpdates (bool userInitiated);
+    static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
+    void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followModeParameters();
 
     float animTime = 0.0f;
