@@ -5,6 +5,9 @@ files. The tests run under an X display (the test command wraps ctest in
 xvfb-run) and, for audio, a private JACK server with the dummy back end.
 """
 
+import ctypes
+import ctypes.util
+import fcntl
 import json
 import os
 import re
@@ -71,22 +74,31 @@ class AppHome:
         self.config.mkdir(parents=True)
         (self.root / "Documents").mkdir()
 
-    def mark_tour_seen(self):
-        """Writes the flag that the onboarding tour leaves once it was seen."""
-        flag = self.config / "Kestrune" / "Halcyne" / "tour_seen.flag"
-        flag.parent.mkdir(parents=True, exist_ok=True)
-        flag.write_text("seen")
-
     @property
     def settings_file(self) -> Path:
         return self.config / f"{APP_NAME}.settings"
+
+    # JUCE on Linux takes the documents and application-data folders from
+    # ~/.config/user-dirs.dirs, falling back to ~/Documents and ~/.config: both
+    # follow HOME, whatever the XDG variables say.
+    @property
+    def preset_folder(self) -> Path:
+        return self.root / "Documents" / "Kestrune" / "Halcyne" / "Presets"
+
+    @property
+    def tour_flag_file(self) -> Path:
+        return self.config / "Kestrune" / "Halcyne" / "tour_seen.flag"
+
+    def mark_tour_seen(self):
+        """Writes the flag that the onboarding tour leaves once it was seen."""
+        self.tour_flag_file.parent.mkdir(parents=True, exist_ok=True)
+        self.tour_flag_file.write_text("seen")
 
     def environment(self, **extra) -> dict:
         env = dict(os.environ)
         env.pop("HX_PRESET", None)
         env.update(HOME=str(self.root), XDG_CONFIG_HOME=str(self.config),
-                   XDG_DATA_HOME=str(self.root / ".local/share"),
-                   XDG_DOCUMENTS_DIR=str(self.root / "Documents"))
+                   XDG_DATA_HOME=str(self.root / ".local/share"))
         env.update({key: str(value) for key, value in extra.items()})
         return env
 
@@ -178,6 +190,22 @@ def _xdotool(*args, check=True):
     return result.stdout.strip()
 
 
+class DisplayLock:
+    """Held while an app run drives the shared X display, so that windowed unit
+    tests (which take the same lock shared) never catch its clicks, and two app
+    runs never click into each other's windows."""
+
+    PATH = "/tmp/halcyne-app-smoke.lock"
+
+    def __enter__(self):
+        self.file = open(self.PATH, "a+")
+        fcntl.flock(self.file, fcntl.LOCK_EX)
+        return self
+
+    def __exit__(self, *_):
+        self.file.close()
+
+
 class App:
     """The stand-alone app started as a user would, with its window found on screen."""
 
@@ -189,19 +217,44 @@ class App:
         self.window = None
         deadline = time.time() + timeout
         while time.time() < deadline and self.process.poll() is None:
-            found = _xdotool("search", "--onlyvisible", "--name", f"^{APP_NAME}$", check=False).split()
+            found = self.visible_windows(name=f"^{APP_NAME}$")
             if found:
                 self.window = found[-1]
                 break
-            time.sleep(0.1)
+            time.sleep(0.05)
         if self.window is None:
             self.kill()
             raise RuntimeError("the app's window did not appear")
         self.window_found_at = time.time()
 
-    def geometry(self):
-        """(x, y, width, height) of the window on screen."""
-        text = _xdotool("getwindowgeometry", "--shell", self.window)
+    @property
+    def pid(self) -> int:
+        return self.process.pid
+
+    def visible_windows(self, name=None):
+        """Ids of the app's mapped windows: its main window, and pop-up menus and
+        dialogs while they show (JUCE gives each its own top-level window)."""
+        args = ["search", "--onlyvisible", "--pid", str(self.process.pid)]
+        if name is not None:
+            args += ["--name", name]
+        return _xdotool(*args, check=False).split()
+
+    def other_windows(self):
+        """Mapped windows of the app other than its main window, with their geometry."""
+        return {window: self.geometry(window) for window in self.visible_windows() if window != self.window}
+
+    def wait_for_other_window(self, present=True, timeout=5.0):
+        """The other windows once one shows (present) or once none shows any more."""
+        deadline = time.time() + timeout
+        while True:
+            windows = self.other_windows()
+            if bool(windows) == present or time.time() > deadline:
+                return windows
+            time.sleep(0.05)
+
+    def geometry(self, window=None):
+        """(x, y, width, height) of the window (by default the main one) on screen."""
+        text = _xdotool("getwindowgeometry", "--shell", window or self.window)
         values = dict(line.split("=") for line in text.splitlines() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
@@ -218,14 +271,35 @@ class App:
         ex, ey, ew, eh = self.editor_area()
         return ex + design_x * ew / DESIGN_WIDTH, ey + design_y * eh / DESIGN_HEIGHT
 
+    def editor_to_screen(self, x, y):
+        """Screen position of a point given in editor pixels."""
+        ex, ey, _, _ = self.editor_area()
+        return ex + x, ey + y
+
     def click_design(self, design_x, design_y, button=1):
         self.click(*self.design_to_screen(design_x, design_y), button=button)
 
+    def click_close_button(self):
+        """Clicks the close button that JUCE draws at the right end of the title
+        bar (26 pixels high below the 4-pixel border; the button is 31 wide)."""
+        x, y, width, _ = self.geometry()
+        _xdotool("windowraise", self.window)
+        self.click(x + width - 20, y + 13)
+
     def click(self, screen_x, screen_y, button=1):
-        _xdotool("mousemove", "--sync", str(int(round(screen_x))), str(int(round(screen_y))))
-        time.sleep(0.05)
+        x, y = int(round(screen_x)), int(round(screen_y))
+        # mousemove --sync waits for the pointer to move, so it would wait in
+        # vain when the pointer already sits there.
+        where = dict(item.split(":") for item in _xdotool("getmouselocation").split() if ":" in item)
+        if (int(where["x"]), int(where["y"])) != (x, y):
+            _xdotool("mousemove", "--sync", str(x), str(y))
+            time.sleep(0.05)
         _xdotool("click", str(button))
         time.sleep(0.15)
+
+    def move_pointer_away(self):
+        """Parks the pointer in the screen's top left corner, off every window of the app."""
+        _xdotool("mousemove", "1", "1")
 
     def key(self, *keys):
         _xdotool("key", *keys)
@@ -234,8 +308,9 @@ class App:
     def type_text(self, text):
         _xdotool("type", "--delay", "20", text)
 
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", "root", str(path)], check=True, capture_output=True)
+    def screenshot(self, path=None):
+        """The whole screen, kept as a PNG at path when given."""
+        return Screenshot.capture(path)
 
     def wait_exit(self, timeout=15):
         try:
@@ -252,8 +327,144 @@ class App:
             self.process.wait()
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+class _ScreenGrabber:
+    """Reads the root window straight from the X server (XGetImage): a few
+    milliseconds, where ImageMagick's import takes most of a second."""
+
+    def __init__(self):
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+        self.display = self.xlib.XOpenDisplay(None)
+        if not self.display:
+            raise RuntimeError("no X display")
+        self.root = self.xlib.XDefaultRootWindow(self.display)
+
+    def grab(self):
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        self.xlib.XGetGeometry(self.display, self.root, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y),
+                               ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self.xlib.XGetImage(self.display, self.root, 0, 0, width.value, height.value, all_planes, z_pixmap)
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        info = image.contents
+        if info.bits_per_pixel != 32 or info.byte_order != 0:
+            raise RuntimeError("expected a 32-bit little-endian screen")
+        raw = ctypes.string_at(info.data, info.bytes_per_line * info.height)
+        w, h, stride = info.width, info.height, info.bytes_per_line
+        # XDestroyImage is a macro; freeing the pixels and the structure does its work.
+        self.xlib.XFree(info.data)
+        self.xlib.XFree(image)
+        rgb = bytearray(w * h * 3)
+        for row in range(h):
+            line = raw[row * stride:row * stride + w * 4]
+            rgb[row * w * 3 + 0:(row + 1) * w * 3:3] = line[2::4]
+            rgb[row * w * 3 + 1:(row + 1) * w * 3:3] = line[1::4]
+            rgb[row * w * 3 + 2:(row + 1) * w * 3:3] = line[0::4]
+        return w, h, bytes(rgb)
+
+
+_grabber = None
+
+
+class Screenshot:
+    """The screen's pixels as RGB bytes."""
+
+    _saving = []
+
+    def __init__(self, width, height, rgb: bytes):
+        self.width, self.height, self.data = width, height, rgb
+
+    @classmethod
+    def from_ppm(cls, ppm: bytes):
+        header, offset = [], 0
+        while len(header) < 4:
+            match = re.compile(rb"\s*(#[^\n]*\n\s*)*(\S+)").match(ppm, offset)
+            header.append(match.group(2))
+            offset = match.end()
+        if header[0] != b"P6" or int(header[3]) != 255:
+            raise ValueError("expected an 8-bit binary PPM")
+        width, height = int(header[1]), int(header[2])
+        return cls(width, height, ppm[offset + 1:offset + 1 + width * height * 3])
+
+    @classmethod
+    def capture(cls, path=None):
+        global _grabber
+        if _grabber is None:
+            _grabber = _ScreenGrabber()
+        shot = cls(*_grabber.grab())
+        if path is not None:
+            shot.save(path)
+        return shot
+
+    def save(self, path):
+        """Writes a PNG in the background; wait_for_saves() waits for every one."""
+        process = subprocess.Popen(["convert", "ppm:-", str(path)], stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process.stdin.write(f"P6 {self.width} {self.height} 255\n".encode() + self.data)
+        process.stdin.close()
+        Screenshot._saving.append(process)
+
+    @classmethod
+    def wait_for_saves(cls):
+        for process in cls._saving:
+            process.wait()
+        cls._saving.clear()
+
+    def pixel(self, x, y):
+        x = min(max(int(x), 0), self.width - 1)
+        y = min(max(int(y), 0), self.height - 1)
+        index = (y * self.width + x) * 3
+        return tuple(self.data[index:index + 3])
+
+    def mean(self, x, y, width, height, step=1):
+        """Average (r, g, b) of a screen rectangle."""
+        totals, count = [0, 0, 0], 0
+        for py in range(int(y), int(y + height), step):
+            for px in range(int(x), int(x + width), step):
+                for channel, value in enumerate(self.pixel(px, py)):
+                    totals[channel] += value
+                count += 1
+        return tuple(total / max(count, 1) for total in totals)
+
+    def difference(self, other, x, y, width, height, step=1):
+        """Mean absolute difference per channel between two shots over a rectangle."""
+        total, count = 0, 0
+        for py in range(int(y), int(y + height), step):
+            for px in range(int(x), int(x + width), step):
+                total += sum(abs(a - b) for a, b in zip(self.pixel(px, py), other.pixel(px, py)))
+                count += 3
+        return total / max(count, 1)
+
+
+def read_ppm_of_image(path, width, height) -> Screenshot:
+    """Any image file scaled to exactly width by height, as a Screenshot-like pixel source."""
+    ppm = subprocess.run(["convert", str(path), "-resize", f"{width}x{height}!", "-depth", "8", "ppm:-"],
+                         check=True, capture_output=True).stdout
+    return Screenshot.from_ppm(ppm)
+
+
 def pixel(png_path, x, y):
     """(r, g, b) of one pixel of a screenshot."""
+    Screenshot.wait_for_saves()
     result = subprocess.run(["convert", str(png_path), "-format", f"%[pixel:p{{{int(x)},{int(y)}}}]", "info:"],
                             capture_output=True, text=True, check=True)
     numbers = [float(n) for n in re.findall(r"[\d.]+", result.stdout)]
