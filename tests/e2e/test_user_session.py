@@ -133,38 +133,44 @@ class UserSessionTest(unittest.TestCase):
         x, y, width, height = self.app.editor_area()
         return brightness(shot.mean(x, y, width, height, step=7))
 
-    def skin_distances(self, shot):
-        """Mean colour distance of the editor on screen from each skin's background picture."""
+    BLOCK = 24
+
+    def blocks(self, image, x, y, width, height):
+        """Mean colours of the picture in blocks of 24 by 24 pixels: a texture
+        resampled a little differently still gives the same blocks."""
+        size = self.BLOCK
+        return [image.mean(x + bx, y + by, size, size, step=4)
+                for by in range(0, height - size + 1, size) for bx in range(0, width - size + 1, size)]
+
+    _studio_blocks = None
+
+    def studio_distance(self, shot):
+        """Median colour distance, block by block, between the editor on screen
+        and the Studio background picture, which the Studio skin shows as it is."""
         x, y, width, height = self.app.editor_area()
-        distances = {}
-        for skin, picture in type(self).backgrounds(width, height).items():
-            total, count = 0, 0
-            for py in range(0, height, 8):
-                for px in range(0, width, 8):
-                    total += sum(abs(a - b) for a, b in zip(shot.pixel(x + px, y + py), picture.pixel(px, py)))
-                    count += 1
-            distances[skin] = total / count
-        return distances
+        if type(self)._studio_blocks is None:
+            picture = hx.read_ppm_of_image(hx.SOURCE_DIR / "resources/studio-orvel-rig.png", width, height)
+            type(self)._studio_blocks = self.blocks(picture, 0, 0, width, height)
+        distances = sorted(sum(abs(a - b) for a, b in zip(shown, expected))
+                           for shown, expected in zip(self.blocks(shot, x, y, width, height), type(self)._studio_blocks))
+        return distances[len(distances) // 2]
 
-    _backgrounds = None
-
-    @classmethod
-    def backgrounds(cls, width, height):
-        if cls._backgrounds is None:
-            cls._backgrounds = {
-                "lab": hx.read_ppm_of_image(hx.SOURCE_DIR / "resources/orvel-lab-mode-rig.png", width, height),
-                "studio": hx.read_ppm_of_image(hx.SOURCE_DIR / "resources/studio-orvel-rig.png", width, height),
-            }
-        return cls._backgrounds
+    def brass_plate(self, shot):
+        """Mean colour where the Lab skin has its brass name plate; the Lab
+        painting shades the background, so only the plate's warm hue is sure."""
+        return shot.mean(*self.screen_rect(dict(x=600, y=45, w=250, h=35)), step=2)
 
     def is_skin(self, shot, skin):
-        distances = self.skin_distances(shot)
-        other = "lab" if skin == "studio" else "studio"
-        return distances[skin] < 0.6 * distances[other]
+        studio = self.studio_distance(shot) < 12
+        if skin == "studio":
+            return studio
+        red, _, blue = self.brass_plate(shot)
+        return not studio and red > 45 and red - blue > 15
 
     def assert_skin(self, shot, skin):
         self.assertTrue(self.is_skin(shot, skin),
-                        f"the editor does not show the {skin} skin (distance to each: {self.skin_distances(shot)})")
+                        f"the editor does not show the {skin} skin (median distance from the Studio picture "
+                        f"{self.studio_distance(shot)}, brass plate {self.brass_plate(shot)})")
 
     def layer_cell_centre(self, comps, k):
         """Design-space centre of the cell that stands for k layers."""
