@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalcyneAudioProcessor.h"
+#include "PaintCaches.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
 #include "ValveSlider.h"
@@ -69,6 +70,7 @@ private:
     void handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets);
     void handleOptionsMenuResult (int result);
     void checkForUpdates (bool userInitiated);
+    void paintBackground (juce::Graphics& g);
 
     float animTime = 0.0f;
     bool updateAvailable = false;
@@ -82,6 +84,9 @@ private:
     ValveSlider morbelKnob, detuneKnob, spanKnob, valveKnob, widthKnob, mixKnob, driveKnob, driftKnob;
 
     TourOverlay tourOverlay;
+
+    // Pictures that depend only on the size and skin, reused from frame to frame.
+    EditorPaintCaches paintCaches;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
