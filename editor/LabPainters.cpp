@@ -103,38 +103,99 @@ void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c
     }
 }
 
+namespace
+{
+    bool isShineVisible (juce::Rectangle<float> area) { return area.getWidth() > 1.0f && area.getHeight() > 1.0f; }
+
+    void clipToGlass (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        clipToRoundedArea (g, area, 0.1f * juce::jmin (area.getWidth(), area.getHeight()));
+    }
+
+    void fillShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float k)
+    {
+        const float x = area.getX(), right = area.getRight(), cy = area.getCentreY();
+        const auto black = juce::Colours::black;
+        juce::ColourGradient edges (black.withAlpha (0.5f * k), x, cy, black.withAlpha (0.5f * k), right, cy, false);
+        edges.addColour (0.12, black.withAlpha (0.1f * k));
+        edges.addColour (0.5, juce::Colours::white.withAlpha (0.07f * k));
+        edges.addColour (0.88, black.withAlpha (0.1f * k));
+        g.setGradientFill (edges);
+        g.fillRect (area);
+    }
+
+    /** The sheen's band: the gradient is fully transparent outside it. */
+    float sheenCentre (juce::Rectangle<float> area, float time)
+    {
+        return area.getX() + area.getWidth() * (0.3f + 0.18f * std::sin (0.4f * time));
+    }
+
+    void fillShineSheen (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> fillArea, float time, float k)
+    {
+        const float w = area.getWidth(), cy = area.getCentreY();
+        const float centre = sheenCentre (area, time);
+        const auto white = juce::Colours::white;
+        juce::ColourGradient sheen (white.withAlpha (0.0f), centre - 0.22f * w, cy, white.withAlpha (0.0f), centre + 0.22f * w, cy, false);
+        sheen.addColour (0.5, white.withAlpha (0.09f * k));
+        g.setGradientFill (sheen);
+        g.fillRect (fillArea);
+    }
+
+    void fillShineStreaks (juce::Graphics& g, juce::Rectangle<float> area, float k)
+    {
+        const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+        const auto white = juce::Colours::white;
+        g.setColour (white.withAlpha (0.22f * k));
+        g.fillRoundedRectangle (x + 0.2f * w, y + 0.05f * h, 0.022f * w, 0.9f * h, 0.011f * w);
+        g.setColour (white.withAlpha (0.11f * k));
+        g.fillRoundedRectangle (x + 0.3f * w, y + 0.05f * h + 0.03f * (0.9f * h), 0.014f * w, 0.94f * (0.9f * h), 0.007f * w);
+        g.setColour (white.withAlpha (0.16f * k));
+        g.fillRoundedRectangle (x + 0.1f * w, y + 2.0f, 0.8f * w, 3.0f, 1.5f);
+    }
+}
+
 void drawGlassShine (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength)
 {
-    const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    if (w <= 1.0f || h <= 1.0f)
+    if (! isShineVisible (area))
         return;
 
-    const float k = strength, right = x + w, cy = y + 0.5f * h;
-    const auto black = juce::Colours::black;
-    const auto white = juce::Colours::white;
+    const juce::Graphics::ScopedSaveState savedState (g);
+    clipToGlass (g, area);
+    fillShineEdges (g, area, strength);
+    fillShineSheen (g, area, area, time, strength);
+    fillShineStreaks (g, area, strength);
+}
+
+void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float strength)
+{
+    if (! isShineVisible (area))
+        return;
 
     const juce::Graphics::ScopedSaveState savedState (g);
-    clipToRoundedArea (g, area, 0.1f * juce::jmin (w, h));
+    clipToGlass (g, area);
+    fillShineEdges (g, area, strength);
+}
 
-    juce::ColourGradient edges (black.withAlpha (0.5f * k), x, cy, black.withAlpha (0.5f * k), right, cy, false);
-    edges.addColour (0.12, black.withAlpha (0.1f * k));
-    edges.addColour (0.5, white.withAlpha (0.07f * k));
-    edges.addColour (0.88, black.withAlpha (0.1f * k));
-    g.setGradientFill (edges);
-    g.fillRect (area);
+void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength)
+{
+    if (! isShineVisible (area))
+        return;
 
-    const float sheenX = x + w * (0.3f + 0.18f * std::sin (0.4f * time));
-    juce::ColourGradient sheen (white.withAlpha (0.0f), sheenX - 0.22f * w, cy, white.withAlpha (0.0f), sheenX + 0.22f * w, cy, false);
-    sheen.addColour (0.5, white.withAlpha (0.09f * k));
-    g.setGradientFill (sheen);
-    g.fillRect (area);
+    const juce::Graphics::ScopedSaveState savedState (g);
+    clipToGlass (g, area);
 
-    g.setColour (white.withAlpha (0.22f * k));
-    g.fillRoundedRectangle (x + 0.2f * w, y + 0.05f * h, 0.022f * w, 0.9f * h, 0.011f * w);
-    g.setColour (white.withAlpha (0.11f * k));
-    g.fillRoundedRectangle (x + 0.3f * w, y + 0.05f * h + 0.03f * (0.9f * h), 0.014f * w, 0.94f * (0.9f * h), 0.007f * w);
-    g.setColour (white.withAlpha (0.16f * k));
-    g.fillRoundedRectangle (x + 0.1f * w, y + 2.0f, 0.8f * w, 3.0f, 1.5f);
+    // Outside its band the sheen's gradient is fully transparent and leaves every
+    // pixel as it is, so only the whole pixels around the band are filled.
+    const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
+    const auto band = juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
+                          .getSmallestIntegerContainer()
+                          .expanded (1, 0)
+                          .toFloat()
+                          .getIntersection (area);
+    if (! band.isEmpty())
+        fillShineSheen (g, area, band, time, strength);
+
+    fillShineStreaks (g, area, strength);
 }
 
 void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time)

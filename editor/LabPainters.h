@@ -25,6 +25,13 @@ void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c
     fixed streaks. Areas of 1 pixel or less in either direction are left alone. */
 void drawGlassShine (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength);
 
+/** The part of drawGlassShine that stands still: the dark edges. Together with
+    drawGlassShineLights, drawn after it, it gives drawGlassShine's picture. */
+void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float strength);
+
+/** The part of drawGlassShine drawn over its edges: the swaying sheen and the streaks. */
+void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength);
+
 /** The stream of green drops falling from origin (window pixels) below the main knob:
     4 faint drops at intensity 0, up to 12 at intensity 1. sx scales spread and fall. */
 void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time);

@@ -4,6 +4,8 @@
 #include "LabPainters.h"
 #include "LabShade.h"
 
+#include <iterator>
+
 namespace
 {
     struct FluidTube
@@ -34,6 +36,8 @@ namespace
         { "drive_fluid", 0.85f },
         { "drift_fluid", 0.85f },
     };
+
+    static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
     constexpr juce::uint32 chamberGreen = 0xFF4DFF2A;
 }
@@ -66,9 +70,24 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
     const auto mainKnob = layout.findKnobGeometry ("morbel");
     drawFallingDrops (g, { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy }, sx, m, animTime);
 
-    for (const auto& shine : glassShines)
-        if (isPresent (shine.compId))
-            drawGlassShine (g, scaled (shine.compId), animTime, shine.strength);
+    for (size_t i = 0; i < std::size (glassShines); ++i)
+    {
+        const auto& shine = glassShines[i];
+        if (! isPresent (shine.compId))
+            continue;
+
+        const auto area = scaled (shine.compId);
+        if (paintCaches.enabled)
+        {
+            paintCaches.glassEdges[i].draw (g, area, { getWidth(), getHeight() }, {}, shine.strength, false,
+                                            [&] (juce::Graphics& target) { drawGlassShineEdges (target, area, shine.strength); });
+            drawGlassShineLights (g, area, animTime, shine.strength);
+        }
+        else
+        {
+            drawGlassShine (g, area, animTime, shine.strength);
+        }
+    }
 
     for (const auto* id : { "morbel", "detune", "span", "valve", "width", "mix" })
         drawLcd (g, id, formatParameterText (id));

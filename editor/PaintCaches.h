@@ -104,6 +104,7 @@ struct EditorPaintCaches
     CachedPicture background;              // the fill and the skin's image stretched to the editor
     CachedPicture shadedBackground;        // the Lab background with its shade already applied
     CachedPicture labShade;                // the Lab vignette and the knob shadows
+    std::array<CachedPicture, 5> glassEdges; // the still part of the Lab glass shines
     std::array<CachedPicture, 3> labGlows; // tube and chamber glows
     std::array<CachedPicture, 5> labHalos; // knob halos
 };
