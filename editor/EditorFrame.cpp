@@ -3,6 +3,8 @@
 #include "BinaryData.h"
 #include "EditorGeometry.h"
 
+#include <array>
+
 namespace
 {
     juce::Image decodeImage (const void* data, int size)
@@ -46,7 +48,9 @@ juce::Image cropToOpaqueSquare (juce::Image image)
 }
 
 HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor& p)
-    : AudioProcessorEditor (p), processorRef (p)
+    : AudioProcessorEditor (p),
+      processorRef (p),
+      modeWatcher (p.parameters, { "studio", "animate" }, [this] { followModeParameters(); })
 {
     labBackground = decodeImage (BinaryData::orvellabmoderig_png, BinaryData::orvellabmoderig_pngSize);
     studioBackground = decodeImage (BinaryData::studioorvelrig_png, BinaryData::studioorvelrig_pngSize);
@@ -62,7 +66,7 @@ HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor&
                                               &widthKnob, &mixKnob, &driveKnob, &driftKnob };
     for (auto* knob : knobs)
     {
-        knob->knobImage = cropToOpaqueSquare ((knob == &morbelKnob ? mainFace : smallFace).createCopy());
+        knob->knobImage = cropToOpaqueSquare (knob == &morbelKnob ? mainFace : smallFace);
         knob->repaint();
     }
 
@@ -106,6 +110,22 @@ HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor&
 }
 
 HalcyneAudioProcessorEditor::~HalcyneAudioProcessorEditor() = default;
+
+void HalcyneAudioProcessorEditor::followModeParameters()
+{
+    // Only what actually differs is re-applied, so the editor's own toggles (which
+    // apply at once) and repeated changes cost nothing here.
+    const bool studio = isStudioMode();
+    const bool knobsFollowSkin = morbelKnob.studioStyle == studio && detuneKnob.studioStyle == studio
+                                 && spanKnob.studioStyle == studio && valveKnob.studioStyle == studio
+                                 && widthKnob.studioStyle == studio && mixKnob.studioStyle == studio
+                                 && driveKnob.studioStyle == studio && driftKnob.studioStyle == studio;
+    if (! knobsFollowSkin)
+        applyMode();
+
+    if (isTimerRunning() != isAnimationOn())
+        updateAnimationTimer();
+}
 
 bool HalcyneAudioProcessorEditor::isStudioMode() const
 {

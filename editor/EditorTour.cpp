@@ -1,5 +1,52 @@
 #include "HalcyneAudioProcessorEditor.h"
 
-// Skeleton.
-void HalcyneAudioProcessorEditor::showTour (bool) {}
-juce::Rectangle<int> HalcyneAudioProcessorEditor::getTourTargetBounds (const juce::String&) const { return {}; }
+#include "EditorGeometry.h"
+
+void HalcyneAudioProcessorEditor::showTour (bool force)
+{
+    // Targets are taken now, at the present size and skin, and kept for the whole tour.
+    std::vector<TourStep> steps {
+        { "Welcome to Halcyne", "One knob makes a wall of sound. Here is the 20-second tour.", {} },
+        { "MORBEL - the wall",
+          "Turn this up to stack detuned, panned copies of your sound into a thick wall. Each step adds a layer.",
+          getTourTargetBounds ("morbel") },
+        { "Presets", "Click the preset bar for instant finished sounds, or step with the < > arrows.",
+          getTourTargetBounds ("preset") },
+        { "Two skins",
+          "DEVICE MODE flips between the Lab reactor and the clean Studio panel. Same engine, your choice of look.",
+          getTourTargetBounds ("mode_toggle") },
+        { "FREEZE",
+          "Capture the wall and hold it as an infinite drone, then play new notes over the frozen bed. Press again to release.",
+          getTourTargetBounds ("freeze") },
+        { "DRIVE & DRIFT",
+          "DRIVE bakes saturation into the wall; DRIFT makes each layer wander so the whole thing breathes.",
+          getTourTargetBounds ("drive") },
+        { "MIX", "Blend the wall against your dry signal. That is the whole plugin - enjoy!",
+          getTourTargetBounds ("mix") },
+    };
+
+    tourOverlay.setSteps (std::move (steps));
+    tourOverlay.setBounds (getLocalBounds());
+
+    if (force || TourOverlay::shouldShowTour())
+        tourOverlay.start();
+}
+
+juce::Rectangle<int> HalcyneAudioProcessorEditor::getTourTargetBounds (const juce::String& id) const
+{
+    const auto& layout = getActiveLayout();
+    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    const float sy = (float) getHeight() / EditorGeometry::designHeight;
+
+    const auto knob = layout.findKnobGeometry (id);
+    if (knob.r > 0.0f)
+        return { juce::roundToInt ((knob.cx - knob.r) * sx), juce::roundToInt ((knob.cy - knob.r) * sy),
+                 juce::roundToInt (2.0f * knob.r * sx), juce::roundToInt (2.0f * knob.r * sy) };
+
+    const auto comp = layout.findCompBounds (id);
+    if (comp.getWidth() > 0.0f)
+        return { juce::roundToInt (comp.getX() * sx), juce::roundToInt (comp.getY() * sy),
+                 juce::roundToInt (comp.getWidth() * sx), juce::roundToInt (comp.getHeight() * sy) };
+
+    return {};
+}

@@ -2,6 +2,7 @@
 
 #include "HalcyneAudioProcessor.h"
 #include "PaintCaches.h"
+#include "ParameterWatcher.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
 #include "ValveSlider.h"
@@ -70,6 +71,7 @@ private:
     void handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets);
     void handleOptionsMenuResult (int result);
     void checkForUpdates (bool userInitiated);
+    void followModeParameters();
     void paintBackground (juce::Graphics& g);
 
     float animTime = 0.0f;
@@ -91,6 +93,11 @@ private:
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
         widthAttachment, mixAttachment, driveAttachment, driftAttachment;
+
+    // Re-applies the skin and the animation setting when `studio` or `animate` change
+    // from outside the editor (a loaded preset or state). Declared last so that it
+    // stops first.
+    ParameterWatcher modeWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalcyneAudioProcessorEditor)
 };

@@ -1,11 +1,95 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "SegmentDisplay.h"
 
-// Skeleton: the readouts land with their own change; the bounds are final.
-void HalcyneAudioProcessorEditor::drawLcd (juce::Graphics&, const char*, const juce::String&) {}
-juce::String HalcyneAudioProcessorEditor::formatParameterText (const char*) const { return {}; }
-void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics&) {}
+#include <map>
+
+namespace
+{
+    /** Design-space centres of the 58 by 22 panels used when a skin has no usable
+        "lcd_" component for one of the six basic knobs. */
+    const std::map<juce::String, juce::Point<float>> lcdFallbackCentres {
+        { "morbel", { 728.0f, 470.0f } },
+        { "detune", { 144.0f, 828.0f } },
+        { "span", { 452.0f, 799.0f } },
+        { "valve", { 544.0f, 356.0f } },
+        { "width", { 372.0f, 1012.0f } },
+        { "mix", { 1026.0f, 1012.0f } },
+    };
+
+    const juce::Colour presetLit { 0xFF8DFF4A };
+}
+
+juce::String HalcyneAudioProcessorEditor::formatParameterText (const char* id) const
+{
+    const float value = getParameterValue (id);
+
+    if (juce::String (id) == "morbel")
+        return juce::String (value, 1);
+
+    return juce::String (juce::roundToInt (value * 100.0f));
+}
+
+void HalcyneAudioProcessorEditor::drawLcd (juce::Graphics& g, const char* id, const juce::String& text)
+{
+    const auto design = getActiveLayout().findCompBounds ("lcd_" + juce::String (id));
+    juce::Rectangle<float> panel;
+
+    if (design.getWidth() > 0.0f)
+    {
+        panel = EditorGeometry::toEditor (design, getWidth(), getHeight());
+    }
+    else
+    {
+        const auto fallback = lcdFallbackCentres.find (id);
+        if (fallback == lcdFallbackCentres.end())
+            return;
+
+        const auto centre = fallback->second;
+        panel = EditorGeometry::toEditor ({ centre.x - 29.0f, centre.y - 11.0f, 58.0f, 22.0f }, getWidth(), getHeight());
+    }
+
+    drawLcdText (g, panel, text);
+}
+
+void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
+{
+    const auto bar = getPresetBarBounds();
+    // The arrows sit 5 design units below the bar's centre line; the name does not.
+    const float arrowDrop = 5.0f * (float) getHeight() / EditorGeometry::designHeight;
+
+    const auto drawPresetArrow = [&g, arrowDrop] (juce::Rectangle<float> cell, bool pointsLeft) {
+        const float cx = cell.getCentreX();
+        const float cy = cell.getCentreY() + arrowDrop;
+        const float s = 0.2f * cell.getHeight();
+        const float tipSide = pointsLeft ? -0.6f * s : 0.6f * s;
+
+        juce::Path chevron;
+        chevron.startNewSubPath (cx - tipSide, cy - s);
+        chevron.lineTo (cx + tipSide, cy);
+        chevron.lineTo (cx - tipSide, cy + s);
+
+        g.setColour (presetLit);
+        g.strokePath (chevron, juce::PathStrokeType (juce::jmax (0.07f * cell.getHeight(), 1.5f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    };
+
+    const float leftWidth = juce::jmin (bar.getWidth(), 0.95f * bar.getHeight());
+    const float rightWidth = juce::jmin (bar.getWidth() - leftWidth, 0.95f * bar.getHeight());
+
+    drawPresetArrow ({ bar.getX(), bar.getY(), leftWidth, bar.getHeight() }, true);
+    drawPresetArrow ({ bar.getRight() - rightWidth, bar.getY(), rightWidth, bar.getHeight() }, false);
+
+    const float middleWidth = bar.getWidth() - leftWidth - rightWidth;
+    const juce::Rectangle<float> nameArea (bar.getX() + leftWidth + 0.03f * middleWidth,
+                                           bar.getY() + 0.24f * bar.getHeight(),
+                                           juce::jmax (0.0f, 0.94f * middleWidth),
+                                           juce::jmax (0.0f, bar.getHeight() - 0.48f * bar.getHeight()));
+
+    const auto name = processorRef.getCurrentPresetName();
+    drawSegmentText (g, nameArea.translated (1.5f, 2.0f), name, juce::Colours::black.withAlpha (0.6f), juce::Colours::transparentBlack);
+    drawSegmentText (g, nameArea, name, presetLit, juce::Colours::transparentBlack);
+}
 
 juce::Rectangle<float> HalcyneAudioProcessorEditor::getPresetBarBounds() const
 {

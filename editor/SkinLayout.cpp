@@ -30,7 +30,8 @@ void parseRectMap (const juce::var& object, std::map<juce::String, juce::Rectang
 
 void loadSkinLayout (SkinLayout& layout, const void* data, int size, const juce::String& skinName)
 {
-    if (data == nullptr || size <= 0)
+    // An empty name can name no entry (and would make an invalid identifier).
+    if (data == nullptr || size <= 0 || skinName.isEmpty())
         return;
 
     const auto text = juce::String::fromUTF8 (static_cast<const char*> (data), size);

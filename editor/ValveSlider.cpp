@@ -1,7 +1,109 @@
 #include "ValveSlider.h"
 
-// Skeleton.
-ValveSlider::ValveSlider() = default;
-ValveSlider::~ValveSlider() = default;
-void ValveSlider::paint (juce::Graphics&) {}
-void ValveSlider::paintStudioKnob (juce::Graphics&) {}
+#include <cmath>
+
+namespace
+{
+    // The knob sweeps 280 degrees: -140 degrees (lower left) to +140 degrees (lower right).
+    constexpr float startAngle = -2.443461f;
+    constexpr float endAngle = 2.443461f;
+}
+
+ValveSlider::ValveSlider()
+{
+    setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    // JUCE's debug build asserts on negative angles here; the slider only uses them for
+    // its own look-and-feel drawing and circular drags, neither of which this knob uses.
+    setRotaryParameters (startAngle, endAngle, true);
+    setMouseDragSensitivity (220);
+}
+
+ValveSlider::~ValveSlider()
+{
+    knobImage = {};
+}
+
+void ValveSlider::paint (juce::Graphics& g)
+{
+    if (studioStyle)
+    {
+        paintStudioKnob (g);
+        return;
+    }
+
+    if (! knobImage.isValid())
+        return;
+
+    const auto bounds = getLocalBounds().toFloat();
+    const float imageWidth = (float) knobImage.getWidth();
+    const float imageHeight = (float) knobImage.getHeight();
+    const float scale = juce::jmin (bounds.getHeight() / imageHeight, bounds.getWidth() / imageWidth);
+
+    const float proportion = (float) valueToProportionOfLength (getValue());
+    const float angle = (proportion * 280.0f - 140.0f) * 0.017453292f;
+
+    const auto transform = juce::AffineTransform::translation (-imageWidth * 0.5f, -imageHeight * 0.5f)
+                               .scaled (scale)
+                               .rotated (angle)
+                               .translated (bounds.getX() + bounds.getWidth() * 0.5f,
+                                            bounds.getY() + bounds.getHeight() * 0.5f);
+
+    g.setOpacity (isMouseOverOrDragging (false) ? 1.0f : 0.97f);
+    g.drawImageTransformed (knobImage, transform, false);
+}
+
+void ValveSlider::paintStudioKnob (juce::Graphics& g)
+{
+    const juce::Colour body (0xFF0A0E06);
+    const juce::Colour lime (0xFFC6FF36);
+    const juce::Colour highlight (0xFFEAFFB4);
+
+    const auto bounds = getLocalBounds().toFloat();
+    const float cx = bounds.getCentreX();
+    const float cy = bounds.getCentreY();
+    const float radius = 0.46f * juce::jmin (bounds.getWidth(), bounds.getHeight());
+    const float arcRadius = 0.74f * radius;
+
+    const bool hovered = isMouseOverOrDragging (false);
+    const float proportion = (float) valueToProportionOfLength (getValue());
+    const float valueAngle = proportion * 4.886922f - 2.443461f;
+
+    const auto strokeOf = [] (float width)
+    {
+        return juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    };
+
+    const auto drawValueArc = [&] (float strokeWidth, juce::Colour colour)
+    {
+        juce::Path arc;
+        arc.addCentredArc (cx, cy, arcRadius, arcRadius, 0.0f, startAngle, valueAngle, true);
+        g.setColour (colour);
+        g.strokePath (arc, strokeOf (strokeWidth), juce::AffineTransform());
+    };
+
+    g.setColour (body);
+    g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+
+    g.setColour (lime.withAlpha (hovered ? 0.4f : 0.22f));
+    g.drawEllipse (cx - 0.98f * radius, cy - 0.98f * radius, 1.96f * radius, 1.96f * radius, 0.04f * radius);
+
+    juce::Path track;
+    track.addCentredArc (cx, cy, arcRadius, arcRadius, 0.0f, startAngle, endAngle, true);
+    g.setColour (lime.withAlpha (0.12f));
+    g.strokePath (track, strokeOf (0.13f * radius), juce::AffineTransform());
+
+    // Widest and faintest first, so the glow sits under the bright core.
+    drawValueArc (0.34f * radius, lime.withAlpha (hovered ? 0.3f : 0.2f));
+    drawValueArc (0.18f * radius, lime.withAlpha (hovered ? 0.7f : 0.55f));
+    drawValueArc (0.09f * radius, highlight.withAlpha (hovered ? 1.0f : 0.92f));
+
+    const float pointerX = cx + arcRadius * std::sin (valueAngle);
+    const float pointerY = cy - arcRadius * std::cos (valueAngle);
+
+    g.setColour (lime.withAlpha (0.45f));
+    g.fillEllipse (pointerX - 0.2f * radius, pointerY - 0.2f * radius, 0.4f * radius, 0.4f * radius);
+
+    g.setColour (highlight);
+    g.fillEllipse (pointerX - 0.09f * radius, pointerY - 0.09f * radius, 0.18f * radius, 0.18f * radius);
+}

@@ -3,7 +3,15 @@
 #include "FactoryPrograms.h"
 #include "HalcyneAudioProcessorEditor.h"
 
-// Skeleton: the full processor lands with its own change.
+#include <cstdlib>
+
+namespace
+{
+    bool isProgramIndex (int index)
+    {
+        return index >= 0 && index < (int) factoryPrograms.size();
+    }
+}
 
 HalcyneAudioProcessor::HalcyneAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -21,6 +29,11 @@ HalcyneAudioProcessor::HalcyneAudioProcessor()
     driftParam = parameters.getRawParameterValue ("drift");
     freezeParam = parameters.getRawParameterValue ("freeze");
     bypassParam = parameters.getRawParameterValue ("bypass");
+
+    // A program chosen from the environment: text that is not a number reads
+    // as 0, and numbers outside the table are ignored by setCurrentProgram.
+    if (const auto* presetText = std::getenv ("HX_PRESET"))
+        setCurrentProgram (juce::String::fromUTF8 (presetText).getIntValue());
 }
 
 HalcyneAudioProcessor::~HalcyneAudioProcessor() = default;
@@ -29,28 +42,138 @@ juce::String HalcyneAudioProcessor::getCurrentPresetName() const
 {
     if (currentPresetName.isNotEmpty())
         return currentPresetName;
-    if (currentProgram >= 0 && currentProgram < (int) factoryPrograms.size())
+
+    if (isProgramIndex (currentProgram))
         return factoryPrograms[(size_t) currentProgram].name;
+
     return {};
 }
 
-const juce::String HalcyneAudioProcessor::getName() const { return "Halcyne Veyra"; }
-void HalcyneAudioProcessor::prepareToPlay (double sampleRate, int) { engine.prepare (sampleRate); }
-void HalcyneAudioProcessor::releaseResources() {}
-void HalcyneAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
-double HalcyneAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool HalcyneAudioProcessor::acceptsMidi() const { return false; }
-bool HalcyneAudioProcessor::producesMidi() const { return false; }
-bool HalcyneAudioProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorParameter* HalcyneAudioProcessor::getBypassParameter() const { return parameters.getParameter ("bypass"); }
-juce::AudioProcessorEditor* HalcyneAudioProcessor::createEditor() { return new HalcyneAudioProcessorEditor (*this); }
-bool HalcyneAudioProcessor::hasEditor() const { return true; }
-int HalcyneAudioProcessor::getNumPrograms() { return (int) factoryPrograms.size(); }
-int HalcyneAudioProcessor::getCurrentProgram() { return currentProgram; }
-void HalcyneAudioProcessor::setCurrentProgram (int) {}
-const juce::String HalcyneAudioProcessor::getProgramName (int) { return {}; }
-void HalcyneAudioProcessor::changeProgramName (int, const juce::String&) {}
-bool HalcyneAudioProcessor::isBusesLayoutSupported (const BusesLayout&) const { return true; }
+const juce::String HalcyneAudioProcessor::getName() const
+{
+    return "Halcyne Veyra";
+}
+
+void HalcyneAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    engine.prepare (sampleRate);
+}
+
+void HalcyneAudioProcessor::releaseResources()
+{
+}
+
+void HalcyneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto lastOutputChannel = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (auto channel = getTotalNumInputChannels(); channel < lastOutputChannel; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    // Bypassed blocks pass through untouched and the engine keeps its state.
+    if (bypassParam->load() > 0.5f)
+        return;
+
+    engine.smoothedLayers.setTargetValue (juce::jmin (morbelParam->load(), 8.0f));
+    engine.smoothedDetune.setTargetValue (detuneParam->load());
+    engine.smoothedSpan.setTargetValue (spanParam->load());
+    engine.smoothedValve.setTargetValue (valveParam->load());
+    engine.smoothedWidth.setTargetValue (widthParam->load());
+    engine.smoothedMix.setTargetValue (mixParam->load());
+    engine.smoothedDrive.setTargetValue (driveParam->load());
+    engine.smoothedDrift.setTargetValue (driftParam->load());
+    engine.smoothedFreeze.setTargetValue (freezeParam->load() > 0.5f ? 1.0f : 0.0f);
+
+    engine.process (buffer);
+}
+
+double HalcyneAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool HalcyneAudioProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool HalcyneAudioProcessor::producesMidi() const
+{
+    return false;
+}
+
+bool HalcyneAudioProcessor::isMidiEffect() const
+{
+    return false;
+}
+
+juce::AudioProcessorParameter* HalcyneAudioProcessor::getBypassParameter() const
+{
+    return parameters.getParameter ("bypass");
+}
+
+juce::AudioProcessorEditor* HalcyneAudioProcessor::createEditor()
+{
+    return new HalcyneAudioProcessorEditor (*this);
+}
+
+bool HalcyneAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int HalcyneAudioProcessor::getNumPrograms()
+{
+    return (int) factoryPrograms.size();
+}
+
+int HalcyneAudioProcessor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+void HalcyneAudioProcessor::setCurrentProgram (int index)
+{
+    if (! isProgramIndex (index))
+        return;
+
+    const auto& program = factoryPrograms[(size_t) index];
+    currentProgram = index;
+    currentPresetName = program.name;
+
+    for (size_t knob = 0; knob < knobParameterIds.size(); ++knob)
+        if (auto* parameter = parameters.getParameter (knobParameterIds[knob]))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (program.knobValues[knob]));
+
+    // animate, bypass and studio are the user's settings, not part of a program.
+    if (auto* freeze = parameters.getParameter ("freeze"))
+        freeze->setValueNotifyingHost (program.freeze ? 1.0f : 0.0f);
+}
+
+const juce::String HalcyneAudioProcessor::getProgramName (int index)
+{
+    if (isProgramIndex (index))
+        return factoryPrograms[(size_t) index].name;
+
+    return {};
+}
+
+void HalcyneAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+bool HalcyneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -53,4 +53,39 @@ public:
     int freezeWriteIndex = 0;
     float freezeReadPosition = 0.0f;
     bool frozen = false;
+
+private:
+    void updateLayerGains (float layerCount, float width) noexcept;
+    void updateSteadyRatios (float detune, float span) noexcept;
+    void updateDriftingRatios (float detune, float span, float driftCents) noexcept;
+    void renderLayers (float valve, float* layerOut) noexcept;
+    void loadLaneState() noexcept;
+    void storeLaneState() noexcept;
+
+    // Per-layer state as structure of arrays, one lane per layer, so the eight
+    // layers run side by side; loaded from and stored back to `layers` around
+    // each block.
+    alignas (16) float lanePhase[numLayers] {};
+    alignas (16) float laneWindow[numLayers] {};
+    alignas (16) float laneHalfWindow[numLayers] {};
+    alignas (16) float laneSizeF[numLayers] {};
+    alignas (16) int laneSize[numLayers] {};
+    alignas (16) int laneWriteIndex[numLayers] {};
+    alignas (16) float laneRatio[numLayers] {};
+    alignas (16) float laneStraightMix[numLayers] {};
+    alignas (16) float laneLfoPhase[numLayers] {};
+    float* laneBuffer[numLayers] {};
+
+    // Values that only change when a smoothed parameter moves, cached with the
+    // parameter values they were computed from.
+    alignas (16) float panGainL[numLayers] {};
+    alignas (16) float panGainR[numLayers] {};
+    int soundingLayers = 0;
+    float layerNormalisation = 0.0f;
+    float gainKeyLayers = 0.0f, gainKeyWidth = 0.0f;
+    bool ratiosSteady = false;
+    float ratioKeyDetune = 0.0f, ratioKeySpan = 0.0f;
+    float mixKey = 0.0f, mixWetGain = 0.0f, mixDryGain = 0.0f;
+
+    float straightFadeStep = 1.0f;
 };

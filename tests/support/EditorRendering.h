@@ -46,10 +46,11 @@ namespace EditorRendering
             return frame;
         }
 
-        /** Only what paintOverChildren draws, on a transparent image. */
-        juce::Image renderOverlay (bool literal = false)
+        /** Only what paintOverChildren draws, on a transparent image, drawn from scratch
+            (with its caches the editor lays part of the Lab shade down in paint already). */
+        juce::Image renderOverlay()
         {
-            EditorTestAccess::setLiteralPainting (*editor, literal);
+            EditorTestAccess::setLiteralPainting (*editor, true);
             juce::Image layer (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
             juce::Graphics g (layer);
             editor->paintOverChildren (g);

@@ -2,10 +2,81 @@
 
 #include "HalcyneAudioProcessorEditor.h"
 
-/** Reaches the editor's private members from tests and benchmarks. */
+#include <array>
+
+/** Reaches the editor's private members from tests (the editor declares this struct
+    its friend). Plain inline static functions only; add what a test needs. */
 struct EditorTestAccess
 {
-    static float& animTime (HalcyneAudioProcessorEditor& editor) { return editor.animTime; }
-    static void setLiteralPainting (HalcyneAudioProcessorEditor& editor, bool literal) { editor.paintCaches.enabled = ! literal; }
-    static TourOverlay& tourOverlay (HalcyneAudioProcessorEditor& editor) { return editor.tourOverlay; }
+    using Editor = HalcyneAudioProcessorEditor;
+
+    /** The knobs' parameter ids, in the editor's knob order. */
+    static constexpr std::array<const char*, 8> knobIds { "morbel", "detune", "span", "valve",
+                                                          "width", "mix", "drive", "drift" };
+
+    static std::array<ValveSlider*, 8> knobs (Editor& e)
+    {
+        return { &e.morbelKnob, &e.detuneKnob, &e.spanKnob, &e.valveKnob,
+                 &e.widthKnob, &e.mixKnob, &e.driveKnob, &e.driftKnob };
+    }
+
+    /** The knob bound to the parameter id; nullptr for an id that has no knob. */
+    static ValveSlider* knob (Editor& e, const juce::String& id)
+    {
+        const auto all = knobs (e);
+        for (size_t i = 0; i < knobIds.size(); ++i)
+            if (id == knobIds[i])
+                return all[i];
+        return nullptr;
+    }
+
+    static juce::AudioProcessorValueTreeState::SliderAttachment* attachment (Editor& e, const juce::String& id)
+    {
+        const std::array<std::unique_ptr<Editor::SliderAttachment>*, 8> all {
+            &e.morbelAttachment, &e.detuneAttachment, &e.spanAttachment, &e.valveAttachment,
+            &e.widthAttachment, &e.mixAttachment, &e.driveAttachment, &e.driftAttachment
+        };
+        for (size_t i = 0; i < knobIds.size(); ++i)
+            if (id == knobIds[i])
+                return all[i]->get();
+        return nullptr;
+    }
+
+    static ValveSlider& morbelKnob (Editor& e) { return e.morbelKnob; }
+
+    static HalcyneAudioProcessor& processor (Editor& e) { return e.processorRef; }
+
+    // Animation clock and timer.
+    static float& animTime (Editor& e) { return e.animTime; }
+    static bool isTimerRunning (const Editor& e) { return e.isTimerRunning(); }
+    static int timerInterval (const Editor& e) { return e.getTimerInterval(); }
+    static void timerCallback (Editor& e) { e.timerCallback(); }
+
+    // Images and layouts.
+    static const juce::Image& labBackground (const Editor& e) { return e.labBackground; }
+    static const juce::Image& studioBackground (const Editor& e) { return e.studioBackground; }
+    static juce::Image& freezePushedImage (Editor& e) { return e.freezePushedImage; }
+    static SkinLayout& labLayout (Editor& e) { return e.labLayout; }
+    static SkinLayout& studioLayout (Editor& e) { return e.studioLayout; }
+
+    // Update check.
+    static bool& updateAvailable (Editor& e) { return e.updateAvailable; }
+    static juce::String& latestVersion (Editor& e) { return e.latestVersion; }
+    static void checkForUpdates (Editor& e, bool userInitiated) { e.checkForUpdates (userInitiated); }
+
+    // Tour.
+    static TourOverlay& tourOverlay (Editor& e) { return e.tourOverlay; }
+
+    // Painting: draw every frame from scratch instead of through the picture caches.
+    static void setLiteralPainting (Editor& e, bool literal) { e.paintCaches.enabled = ! literal; }
+
+    // Menus and the save-preset dialog.
+    static void openPresetMenu (Editor& e) { e.openPresetMenu(); }
+    static void openOptionsMenu (Editor& e) { e.openOptionsMenu(); }
+    static void saveCurrentPresetDialog (Editor& e) { e.saveCurrentPresetDialog(); }
+    static void handlePresetMenuResult (Editor& e, int result, const juce::Array<juce::File>& userPresets)
+    {
+        e.handlePresetMenuResult (result, userPresets);
+    }
+    static void handleOptionsMenuResult (Editor& e, int result) { e.handleOptionsMenuResult (result); }
 };

@@ -1,0 +1,340 @@
+// End-to-end runs of the built stand-alone app under the test display: start it
+// as a user would, close it with the close button of its title bar, and read
+// what the JUCE wrapper stored in its settings file.
+
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+    using namespace std::chrono_literals;
+
+    /** Runs a short helper command (xdotool) and gives its output, or nothing when it fails. */
+    std::optional<juce::String> runTool (const juce::StringArray& arguments)
+    {
+        juce::ChildProcess tool;
+
+        if (! tool.start (arguments, juce::ChildProcess::wantStdOut))
+            return std::nullopt;
+
+        const auto output = tool.readAllProcessOutput();
+
+        if (! tool.waitForProcessToFinish (5000) || tool.getExitCode() != 0)
+            return std::nullopt;
+
+        return output;
+    }
+
+    /** Holds a lock shared by every app run on this machine, so that two runs
+        never click into each other's windows. */
+    class DisplayLock
+    {
+    public:
+        DisplayLock() : fd (open ("/tmp/halcyne-app-smoke.lock", O_RDWR | O_CREAT, 0666))
+        {
+            if (fd >= 0)
+                flock (fd, LOCK_EX);
+        }
+
+        ~DisplayLock()
+        {
+            if (fd >= 0)
+                close (fd);
+        }
+
+        DisplayLock (const DisplayLock&) = delete;
+        DisplayLock& operator= (const DisplayLock&) = delete;
+
+    private:
+        int fd;
+    };
+
+    /** A home folder of its own for a series of app runs, removed afterwards. */
+    class AppHome
+    {
+    public:
+        AppHome()
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "halcyne-app-home-XXXXXX").string();
+
+            if (mkdtemp (pattern.data()) != nullptr)
+                root = pattern;
+
+            for (const auto* folder : { "/.config", "/.local/share", "/.cache", "/Documents" })
+                std::filesystem::create_directories (root + folder);
+        }
+
+        ~AppHome()
+        {
+            std::error_code ignored;
+
+            if (! root.empty())
+                std::filesystem::remove_all (root, ignored);
+        }
+
+        AppHome (const AppHome&) = delete;
+        AppHome& operator= (const AppHome&) = delete;
+
+        const std::string& path() const { return root; }
+
+        /** Where JUCE's stand-alone wrapper keeps its settings on Linux. */
+        juce::File settingsFile() const
+        {
+            return juce::File (root).getChildFile (".config").getChildFile ("Halcyne Veyra.settings");
+        }
+
+    private:
+        std::string root;
+    };
+
+    /** One run of the app: started with the given home and HX_PRESET, ended by its close button. */
+    class AppRun
+    {
+    public:
+        AppRun (const AppHome& home, std::optional<std::string> presetVariable)
+        {
+            std::vector<std::string> environment;
+
+            for (auto** entry = environ; *entry != nullptr; ++entry)
+            {
+                const std::string text (*entry);
+                const auto name = text.substr (0, text.find ('='));
+
+                if (name != "HOME" && name != "HX_PRESET" && name.rfind ("XDG_", 0) != 0)
+                    environment.push_back (text);
+            }
+
+            environment.push_back ("HOME=" + home.path());
+            environment.push_back ("XDG_CONFIG_HOME=" + home.path() + "/.config");
+            environment.push_back ("XDG_DATA_HOME=" + home.path() + "/.local/share");
+            environment.push_back ("XDG_CACHE_HOME=" + home.path() + "/.cache");
+            environment.push_back ("XDG_DOCUMENTS_DIR=" + home.path() + "/Documents");
+
+            if (presetVariable)
+                environment.push_back ("HX_PRESET=" + *presetVariable);
+
+            std::vector<char*> envp;
+            for (auto& entry : environment)
+                envp.push_back (entry.data());
+            envp.push_back (nullptr);
+
+            std::string binary (HALCYNE_STANDALONE_BINARY);
+            std::vector<char*> argv { binary.data(), nullptr };
+
+            // The audio back ends talk a lot on a machine without sound; keep the test log clean.
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init (&actions);
+            posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+            if (posix_spawn (&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+                pid = -1;
+
+            posix_spawn_file_actions_destroy (&actions);
+        }
+
+        ~AppRun()
+        {
+            if (pid > 0 && ! exitStatus)
+            {
+                kill (pid, SIGKILL);
+                waitpid (pid, nullptr, 0);
+            }
+        }
+
+        AppRun (const AppRun&) = delete;
+        AppRun& operator= (const AppRun&) = delete;
+
+        bool started() const { return pid > 0; }
+
+        /** The id of the app's visible main window, once it shows. */
+        std::optional<juce::String> waitForWindow (std::chrono::seconds timeout)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+            while (std::chrono::steady_clock::now() < deadline && ! hasExited())
+            {
+                if (const auto found = runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Halcyne Veyra$" }))
+                {
+                    const auto window = juce::StringArray::fromLines (found->trim())[0].trim();
+
+                    if (window.isNotEmpty())
+                        return window;
+                }
+
+                std::this_thread::sleep_for (200ms);
+            }
+
+            return std::nullopt;
+        }
+
+        /** Clicks the close button that JUCE draws at the right end of the title bar. */
+        bool clickCloseButton (const juce::String& window)
+        {
+            const auto geometry = runTool ({ "xdotool", "getwindowgeometry", "--shell", window });
+
+            if (! geometry)
+                return false;
+
+            juce::StringPairArray values;
+
+            for (const auto& line : juce::StringArray::fromLines (*geometry))
+                values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+            // The title bar is 26 pixels high below a border of at most 4 and its
+            // close button is 31 pixels wide at its right end.
+            const auto x = values["X"].getIntValue() + values["WIDTH"].getIntValue() - 20;
+            const auto y = values["Y"].getIntValue() + 13;
+
+            if (! runTool ({ "xdotool", "windowraise", window, "mousemove", juce::String (x), juce::String (y) }))
+                return false;
+
+            // Let the button see the pointer arrive before it is pressed.
+            std::this_thread::sleep_for (300ms);
+            return runTool ({ "xdotool", "click", "1" }).has_value();
+        }
+
+        /** The app's exit code once it has ended within the time given, else nothing. */
+        std::optional<int> waitForExit (std::chrono::seconds timeout)
+        {
+            const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+            while (! hasExited() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for (50ms);
+
+            if (! exitStatus || ! WIFEXITED (*exitStatus))
+                return std::nullopt;
+
+            return WEXITSTATUS (*exitStatus);
+        }
+
+    private:
+        bool hasExited()
+        {
+            if (exitStatus)
+                return true;
+
+            int status = 0;
+
+            if (pid > 0 && waitpid (pid, &status, WNOHANG) == pid)
+                exitStatus = status;
+
+            return exitStatus.has_value();
+        }
+
+        pid_t pid = -1;
+        std::optional<int> exitStatus;
+    };
+
+    /** Starts the app, waits for its window, closes it with its close button and
+        checks that it ended cleanly and promptly. */
+    void runAppOnce (const AppHome& home, std::optional<std::string> presetVariable)
+    {
+        ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the app tests need an X display (run them under xvfb-run)";
+
+        const DisplayLock lock;
+        AppRun app (home, presetVariable);
+        ASSERT_TRUE (app.started()) << HALCYNE_STANDALONE_BINARY;
+
+        const auto window = app.waitForWindow (30s);
+        ASSERT_TRUE (window.has_value()) << "the main window never showed";
+
+        // Give the window a moment to finish its first layout before the click.
+        std::this_thread::sleep_for (500ms);
+        ASSERT_TRUE (app.clickCloseButton (*window)) << "xdotool could not click the close button";
+
+        const auto exitCode = app.waitForExit (10s);
+        ASSERT_TRUE (exitCode.has_value()) << "the app did not end after its close button was clicked";
+        EXPECT_EQ (*exitCode, 0);
+    }
+
+    /** The processor state block that the wrapper stored as "filterState". */
+    std::optional<juce::MemoryBlock> storedFilterState (const AppHome& home)
+    {
+        const auto settings = juce::parseXML (home.settingsFile());
+
+        if (settings == nullptr)
+            return std::nullopt;
+
+        const auto* entry = settings->getChildByAttribute ("name", "filterState");
+
+        if (entry == nullptr)
+            return std::nullopt;
+
+        juce::MemoryBlock block;
+
+        if (! block.fromBase64Encoding (entry->getStringAttribute ("val")) || block.isEmpty())
+            return std::nullopt;
+
+        return block;
+    }
+
+    /** The parameters a state block brings into a fresh processor. */
+    std::map<juce::String, float> parametersRestoredFrom (const juce::MemoryBlock& block)
+    {
+        const ScopedEnvironmentVariable noPreset ("HX_PRESET", std::nullopt);
+        HalcyneAudioProcessor processor;
+        processor.setCurrentProgram (3); // anything but what is expected, so a no-op restore shows
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        return parameterSnapshot (processor);
+    }
+
+    std::map<juce::String, float> parametersOfProgram (int index)
+    {
+        const ScopedEnvironmentVariable noPreset ("HX_PRESET", std::nullopt);
+        HalcyneAudioProcessor processor;
+        processor.setCurrentProgram (index);
+        return parameterSnapshot (processor);
+    }
+}
+
+TEST (App, ClosesWithItsCloseButtonAndStoresItsState)
+{
+    const AppHome home;
+    runAppOnce (home, std::nullopt);
+
+    const auto block = storedFilterState (home);
+    ASSERT_TRUE (block.has_value()) << home.settingsFile().loadFileAsString();
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block->getData(), (int) block->getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMS");
+    EXPECT_EQ (xml->getNumChildElements(), 12);
+    EXPECT_EQ (parametersRestoredFrom (*block), parametersOfProgram (0));
+}
+
+TEST (App, RestoresTheStoredStateAtTheNextStart)
+{
+    const AppHome home;
+    runAppOnce (home, std::string ("9"));
+
+    const auto first = storedFilterState (home);
+    ASSERT_TRUE (first.has_value());
+    EXPECT_EQ (parametersRestoredFrom (*first), parametersOfProgram (9));
+
+    // Without HX_PRESET the app starts on program 0 and then restores the stored
+    // state; what it stores when closed again shows what it restored.
+    runAppOnce (home, std::nullopt);
+
+    const auto second = storedFilterState (home);
+    ASSERT_TRUE (second.has_value());
+    EXPECT_EQ (parametersRestoredFrom (*second), parametersOfProgram (9));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "HalcyneAudioProcessor.h"
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+/** A parameter's value in its own range, as the audio thread reads it. */
+inline float parameterValue (HalcyneAudioProcessor& processor, const char* id)
+{
+    return processor.parameters.getRawParameterValue (id)->load();
+}
+
+/** Sets a parameter the way the editor does: one normalised, host-notifying change. */
+inline void setParameter (HalcyneAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+/** Every parameter's value by id. */
+inline std::map<juce::String, float> parameterSnapshot (HalcyneAudioProcessor& processor)
+{
+    std::map<juce::String, float> values;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            values[ranged->paramID] = parameterValue (processor, ranged->paramID.toRawUTF8());
+
+    return values;
+}
+
+/** Sets (or, given nothing, unsets) an environment variable for the life of the object. */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* nameToUse, std::optional<std::string> value)
+        : name (nameToUse)
+    {
+        if (const auto* old = std::getenv (name))
+            previous = old;
+
+        if (value)
+            setenv (name, value->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    ~ScopedEnvironmentVariable()
+    {
+        if (previous)
+            setenv (name, previous->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};

@@ -1,0 +1,562 @@
+#include "ProcessorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    const std::map<juce::String, float> defaults {
+        { "morbel", 3.0f }, { "detune", 0.3f }, { "span", 0.6f }, { "valve", 0.0f },
+        { "width", 0.6f }, { "mix", 0.85f }, { "drive", 0.0f }, { "drift", 0.0f },
+        { "freeze", 0.0f }, { "animate", 1.0f }, { "bypass", 0.0f }, { "studio", 0.0f },
+    };
+
+    void expectValues (HalcyneAudioProcessor& processor, const std::map<juce::String, float>& expected)
+    {
+        for (const auto& [id, value] : expected)
+            EXPECT_NEAR (parameterValue (processor, id.toRawUTF8()), value, 1.0e-5f) << id;
+    }
+
+    /** Every parameter holds a finite value inside its range. */
+    void expectLegalValues (HalcyneAudioProcessor& processor)
+    {
+        for (auto* parameter : processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+            ASSERT_NE (ranged, nullptr);
+            const auto value = parameterValue (processor, ranged->paramID.toRawUTF8());
+            const auto& range = ranged->getNormalisableRange();
+            EXPECT_TRUE (std::isfinite (value)) << ranged->paramID;
+            EXPECT_GE (value, range.start) << ranged->paramID;
+            EXPECT_LE (value, range.end) << ranged->paramID;
+        }
+    }
+
+    /** The tree as it would be saved next: "PARAMS" with one "PARAM" per
+        parameter, each carrying the parameter's current value. */
+    void expectCompleteTree (HalcyneAudioProcessor& processor, const juce::XmlElement& xml)
+    {
+        EXPECT_EQ (xml.getTagName(), "PARAMS");
+        EXPECT_EQ (xml.getNumAttributes(), 0);
+        EXPECT_EQ (xml.getNumChildElements(), processor.getParameters().size());
+
+        for (auto* parameter : processor.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->paramID;
+            const auto* child = xml.getChildByAttribute ("id", id);
+            ASSERT_NE (child, nullptr) << id;
+            EXPECT_EQ (child->getTagName(), "PARAM");
+            ASSERT_TRUE (child->hasAttribute ("value")) << id;
+            EXPECT_NEAR (child->getStringAttribute ("value").getFloatValue(), parameterValue (processor, id.toRawUTF8()), 1.0e-5f) << id;
+        }
+    }
+
+    juce::MemoryBlock stateOf (HalcyneAudioProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    /** A state block holding the given text, laid out as copyXmlToBinary lays
+        out XML: magic number, text length, UTF-8 text, terminating zero. */
+    juce::MemoryBlock binaryXml (const juce::String& xmlText)
+    {
+        juce::MemoryBlock block;
+        {
+            juce::MemoryOutputStream out (block, false);
+            out.writeInt (0x21324356);
+            out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+            out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+            out.writeByte (0);
+        }
+        return block;
+    }
+
+    void restore (HalcyneAudioProcessor& processor, const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    /** Program 9, Studio skin, animation off: nothing at its default. */
+    void makeEverythingNonDefault (HalcyneAudioProcessor& processor)
+    {
+        processor.setCurrentProgram (9);
+        setParameter (processor, "studio", 1.0f);
+        setParameter (processor, "animate", 0.0f);
+        setParameter (processor, "bypass", 1.0f);
+    }
+}
+
+TEST (ProcessorState, RoundTripBringsBackAllTwelveParameters)
+{
+    HalcyneAudioProcessor saved;
+    setParameter (saved, "morbel", 5.5f);
+    setParameter (saved, "detune", 0.123f);
+    setParameter (saved, "mix", 0.33f);
+    setParameter (saved, "freeze", 1.0f);
+    setParameter (saved, "studio", 1.0f);
+    setParameter (saved, "bypass", 1.0f);
+    const auto block = stateOf (saved);
+    const auto savedValues = parameterSnapshot (saved);
+
+    HalcyneAudioProcessor running;
+    setParameter (running, "animate", 0.0f);
+    running.setCurrentProgram (4);
+    restore (running, block);
+
+    EXPECT_EQ (parameterSnapshot (running), savedValues);
+    EXPECT_EQ (parameterValue (running, "animate"), 1.0f);
+    EXPECT_EQ (parameterValue (running, "freeze"), 1.0f);
+    EXPECT_EQ (parameterValue (running, "studio"), 1.0f);
+
+    // The program and name are not part of the state.
+    EXPECT_EQ (running.getCurrentProgram(), 4);
+    EXPECT_EQ (running.getCurrentPresetName(), "Micromorbel");
+
+    // A restart without HX_PRESET shows program 0's name whatever comes back.
+    HalcyneAudioProcessor restarted;
+    restore (restarted, block);
+    EXPECT_EQ (parameterSnapshot (restarted), savedValues);
+    EXPECT_EQ (restarted.getCurrentProgram(), 0);
+    EXPECT_EQ (restarted.getCurrentPresetName(), "Instant Wall");
+
+    // With HX_PRESET the chosen program's name stays and the stored values win.
+    const ScopedEnvironmentVariable presetVariable ("HX_PRESET", std::string ("9"));
+    HalcyneAudioProcessor restartedWithPreset;
+    restore (restartedWithPreset, block);
+    EXPECT_EQ (parameterSnapshot (restartedWithPreset), savedValues);
+    EXPECT_EQ (restartedWithPreset.getCurrentProgram(), 9);
+    EXPECT_EQ (restartedWithPreset.getCurrentPresetName(), "Frozen Monolith");
+}
+
+TEST (ProcessorState, BlockIsBinaryXmlOfTheParameterTree)
+{
+    HalcyneAudioProcessor processor;
+    processor.setCurrentProgram (7);
+    const auto block = stateOf (processor);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    expectCompleteTree (processor, *xml);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+}
+
+TEST (ProcessorState, RootTagIsComparedWithoutCase)
+{
+    HalcyneAudioProcessor processor;
+    restore (processor, binaryXml (R"(<params><PARAM id="morbel" value="6.5"/><PARAM id="studio" value="1"/></params>)"));
+    EXPECT_NEAR (parameterValue (processor, "morbel"), 6.5f, 1.0e-5f);
+    EXPECT_EQ (parameterValue (processor, "studio"), 1.0f);
+
+    // The tree keeps its own type, so the next state is written as before.
+    const auto block = stateOf (processor);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    expectCompleteTree (processor, *xml);
+}
+
+namespace
+{
+    juce::MemoryBlock validBlock()
+    {
+        HalcyneAudioProcessor source;
+        source.setCurrentProgram (2);
+        return stateOf (source);
+    }
+
+    juce::MemoryBlock truncated (const juce::MemoryBlock& block, size_t size)
+    {
+        return { block.getData(), juce::jmin (size, block.getSize()) };
+    }
+
+    juce::MemoryBlock randomBytes (size_t size, juce::int64 seed, bool withBinaryXmlHeader)
+    {
+        juce::Random random (seed);
+        juce::MemoryBlock block (size);
+
+        for (size_t i = 0; i < size; ++i)
+            block[i] = (char) random.nextInt (256);
+
+        if (withBinaryXmlHeader)
+        {
+            // copyXmlToBinary's magic number and a length that covers the block.
+            const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
+                                            juce::ByteOrder::swapIfBigEndian ((juce::uint32) (size - 8)) };
+            block.copyFrom (header, 0, sizeof (header));
+        }
+
+        return block;
+    }
+
+    juce::MemoryBlock headerClaimingMoreThanItHolds()
+    {
+        auto block = truncated (validBlock(), 40);
+        const auto hugeLength = juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x7fffffff);
+        block.copyFrom (&hugeLength, 4, sizeof (hugeLength));
+        return block;
+    }
+
+    struct IgnoredBlockCase
+    {
+        const char* name;
+        juce::MemoryBlock block;
+    };
+
+    std::vector<IgnoredBlockCase> ignoredBlocks()
+    {
+        const auto valid = validBlock();
+        return {
+            { "one byte", truncated (valid, 1) },
+            { "header only", truncated (valid, 8) },
+            { "truncated in the first element", truncated (valid, 20) },
+            { "truncated to half", truncated (valid, valid.getSize() / 2) },
+            { "length field beyond the block", headerClaimingMoreThanItHolds() },
+            { "random bytes", randomBytes (600, 7, false) },
+            { "random bytes behind a binary XML header", randomBytes (600, 11, true) },
+            { "text that is not XML", binaryXml ("morbel=8; mix=1") },
+            { "another root element", binaryXml (R"(<STATE><PARAM id="morbel" value="1"/><PARAM id="mix" value="0"/></STATE>)") },
+            { "a root named like a child", binaryXml (R"(<PARAM id="morbel" value="1"/>)") },
+        };
+    }
+}
+
+TEST (ProcessorState, BlocksThatAreNotAParameterTreeChangeNothing)
+{
+    for (const auto& testCase : ignoredBlocks())
+    {
+        SCOPED_TRACE (testCase.name);
+        HalcyneAudioProcessor processor;
+        makeEverythingNonDefault (processor);
+        const auto before = parameterSnapshot (processor);
+
+        restore (processor, testCase.block);
+
+        EXPECT_EQ (parameterSnapshot (processor), before);
+        EXPECT_EQ (processor.getCurrentProgram(), 9);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+    }
+
+    HalcyneAudioProcessor processor;
+    makeEverythingNonDefault (processor);
+    const auto before = parameterSnapshot (processor);
+    processor.setStateInformation (nullptr, 64);
+    processor.setStateInformation (validBlock().getData(), 0);
+    processor.setStateInformation (validBlock().getData(), -5);
+    EXPECT_EQ (parameterSnapshot (processor), before);
+}
+
+TEST (ProcessorState, BlockCutAnywhereLeavesLegalValuesAndTheName)
+{
+    const auto valid = validBlock();
+
+    for (size_t size = 0; size < valid.getSize(); ++size)
+    {
+        SCOPED_TRACE (size);
+        HalcyneAudioProcessor processor;
+        makeEverythingNonDefault (processor);
+
+        restore (processor, truncated (valid, size));
+
+        expectLegalValues (processor);
+        EXPECT_EQ (processor.getCurrentProgram(), 9);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+    }
+}
+
+namespace
+{
+    struct MalformedTreeCase
+    {
+        const char* name;
+        const char* xml;
+        std::map<juce::String, float> expected; // parameters not named here fall to their defaults
+    };
+
+    const std::vector<MalformedTreeCase> malformedTrees {
+        { "no children", "<PARAMS/>", {} },
+        { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", {} },
+        { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { "morbel", 5.0f }, { "freeze", 1.0f } } },
+        { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { "morbel", 8.0f }, { "mix", 1.0f }, { "freeze", 1.0f }, { "studio", 1.0f } } },
+        { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { "morbel", 1.0f }, { "detune", 0.0f }, { "animate", 0.0f } } },
+        { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { "morbel", 8.0f }, { "width", 0.0f } } },
+        { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", {} },
+        { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", {} },
+        { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { "morbel", 4.5f } } },
+        { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { "morbel", 4.57f }, { "freeze", 1.0f } } },
+        { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { "morbel", 2.0f }, { "mix", 0.25f } } },
+        { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { "drift", 0.5f } } },
+    };
+}
+
+TEST (ProcessorState, MalformedParameterTreesGiveLegalValues)
+{
+    for (const auto& testCase : malformedTrees)
+    {
+        SCOPED_TRACE (testCase.name);
+        HalcyneAudioProcessor processor;
+        makeEverythingNonDefault (processor);
+
+        restore (processor, binaryXml (testCase.xml));
+
+        auto expected = defaults;
+
+        for (const auto& [id, value] : testCase.expected)
+            expected[id] = value;
+
+        expectValues (processor, expected);
+        expectLegalValues (processor);
+        EXPECT_EQ (processor.getCurrentProgram(), 9);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+
+        // What is saved next is a complete tree again.
+        const auto block = stateOf (processor);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        ASSERT_NE (xml, nullptr);
+        expectCompleteTree (processor, *xml);
+    }
+}
+
+TEST (ProcessorState, EngineNeverSeesAnIllegalValueFromAState)
+{
+    HalcyneAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 64);
+    restore (processor, binaryXml (R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="-7"/><PARAM id="drift" value="inf"/></PARAMS>)"));
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (processor.engine.smoothedLayers.getTargetValue(), 3.0f);
+    EXPECT_EQ (processor.engine.smoothedMix.getTargetValue(), 0.0f);
+    EXPECT_EQ (processor.engine.smoothedDrift.getTargetValue(), 0.0f);
+}
+
+//==============================================================================
+class UserPresets : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Only ever work below the temporary home that the test runner made.
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        ASSERT_TRUE (home.getFileName().startsWith ("halcyne-test-home-")) << home.getFullPathName();
+        documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        ASSERT_TRUE (documents.isAChildOf (home)) << documents.getFullPathName();
+
+        kestrune = documents.getChildFile ("Kestrune");
+        kestrune.deleteRecursively();
+        presetFolder = kestrune.getChildFile ("Halcyne").getChildFile ("Presets");
+    }
+
+    void TearDown() override { kestrune.deleteRecursively(); }
+
+    juce::StringArray fileNamesInPresetFolder() const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : presetFolder.findChildFiles (juce::File::findFilesAndDirectories, false))
+            names.add (file.getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
+    juce::File writePresetFolderFile (const juce::String& name, const juce::String& text)
+    {
+        presetFolder.createDirectory();
+        const auto file = presetFolder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithText (text));
+        return file;
+    }
+
+    juce::File documents, kestrune, presetFolder;
+    HalcyneAudioProcessor processor;
+};
+
+TEST_F (UserPresets, FolderLivesInDocumentsAndIsCreatedOnEveryCall)
+{
+    EXPECT_EQ (processor.getPresetFolder(), presetFolder);
+    EXPECT_TRUE (presetFolder.isDirectory());
+
+    kestrune.deleteRecursively();
+    EXPECT_TRUE (processor.getUserPresetFiles().isEmpty());
+    EXPECT_TRUE (presetFolder.isDirectory());
+}
+
+TEST_F (UserPresets, SavingLegalisesTheName)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* fileName; // nullptr: nothing is written
+    };
+
+    const std::vector<Case> cases {
+        { "  Night Wall \t", "Night Wall.xml" },
+        { "a/b:c", "abc.xml" },
+        { "Wall \"*?<>| 2", "Wall  2.xml" },
+        { "", nullptr },
+        { "   ", nullptr },
+        { "/:", nullptr },
+        { " \\/:*? ", nullptr },
+        { ": :", nullptr },
+        { "a : b", "a  b.xml" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        kestrune.deleteRecursively();
+
+        EXPECT_EQ (processor.saveUserPreset (c.typed), c.fileName != nullptr);
+        EXPECT_EQ (fileNamesInPresetFolder(), c.fileName != nullptr ? juce::StringArray (c.fileName) : juce::StringArray());
+    }
+}
+
+TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
+{
+    processor.setCurrentProgram (7);
+    setParameter (processor, "studio", 1.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Molten Copy"));
+
+    const auto file = presetFolder.getChildFile ("Molten Copy.xml");
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith (R"(<?xml version="1.0" encoding="UTF-8"?>)")) << text;
+    EXPECT_TRUE (text.containsChar ('\n'));
+
+    const auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    expectCompleteTree (processor, *xml);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "studio")->getIntAttribute ("value"), 1);
+
+    // Saving shows no new name.
+    EXPECT_EQ (processor.getCurrentProgram(), 7);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Molten Wall");
+}
+
+TEST_F (UserPresets, SavingTwiceKeepsOneFileWithTheSecondValues)
+{
+    setParameter (processor, "morbel", 2.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Twice"));
+    setParameter (processor, "morbel", 6.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Twice"));
+
+    EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray ("Twice.xml"));
+    const auto xml = juce::parseXML (presetFolder.getChildFile ("Twice.xml"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+}
+
+TEST_F (UserPresets, LoadingSetsValuesAndShowsTheFileName)
+{
+    setParameter (processor, "morbel", 5.0f);
+    setParameter (processor, "drift", 0.7f);
+    setParameter (processor, "freeze", 1.0f);
+    setParameter (processor, "studio", 1.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("  Night Wall  "));
+    const auto saved = parameterSnapshot (processor);
+
+    processor.setCurrentProgram (2);
+    setParameter (processor, "studio", 0.0f);
+    ASSERT_NE (parameterSnapshot (processor), saved);
+
+    ASSERT_TRUE (processor.loadUserPreset (presetFolder.getChildFile ("Night Wall.xml")));
+    EXPECT_EQ (parameterSnapshot (processor), saved);
+    EXPECT_EQ (processor.getCurrentProgram(), -1);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Night Wall");
+
+    // A factory program takes over the name again.
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Delayed Reaction");
+}
+
+TEST_F (UserPresets, FilesThatAreNotPresetsAreRefusedAndChangeNothing)
+{
+    presetFolder.getChildFile ("folder.xml").createDirectory();
+
+    juce::MemoryBlock noise (300);
+    juce::Random random (3);
+    for (size_t i = 0; i < noise.getSize(); ++i)
+        noise[i] = (char) random.nextInt (256);
+    const auto noiseFile = presetFolder.getChildFile ("noise.xml");
+    ASSERT_TRUE (noiseFile.replaceWithData (noise.getData(), noise.getSize()));
+
+    const std::vector<std::pair<const char*, juce::File>> cases {
+        { "missing", presetFolder.getChildFile ("missing.xml") },
+        { "a folder", presetFolder.getChildFile ("folder.xml") },
+        { "no file at all", juce::File() },
+        { "empty", writePresetFolderFile ("empty.xml", "") },
+        { "not XML", writePresetFolderFile ("words.xml", "morbel = 8\nmix = 1\n") },
+        { "random bytes", noiseFile },
+        { "truncated", writePresetFolderFile ("cut.xml", R"(<?xml version="1.0"?><PARAMS><PARAM id="morbel" value="1"/><PARAM id="mi)") },
+        { "another root", writePresetFolderFile ("other.xml", R"(<STATE><PARAM id="morbel" value="1"/></STATE>)") },
+    };
+
+    makeEverythingNonDefault (processor);
+    const auto before = parameterSnapshot (processor);
+
+    for (const auto& [name, file] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (processor.loadUserPreset (file));
+        EXPECT_EQ (parameterSnapshot (processor), before);
+        EXPECT_EQ (processor.getCurrentProgram(), 9);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+    }
+}
+
+TEST_F (UserPresets, MalformedPresetLoadsWithLegalValues)
+{
+    const auto file = writePresetFolderFile ("Hand Made.xml",
+                                             R"(<params><PARAM id="morbel" value="loud"/><PARAM id="mix" value="7"/><PARAM id="drift" value="nan"/><PARAM id="studio" value="1"/></params>)");
+    makeEverythingNonDefault (processor);
+
+    ASSERT_TRUE (processor.loadUserPreset (file));
+
+    auto expected = defaults;
+    expected["mix"] = 1.0f;
+    expected["studio"] = 1.0f;
+    expectValues (processor, expected);
+    expectLegalValues (processor);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Hand Made");
+}
+
+TEST_F (UserPresets, ListingIsSortedAndHoldsOnlyXmlFiles)
+{
+    writePresetFolderFile ("b.xml", "<PARAMS/>");
+    writePresetFolderFile ("A.xml", "<PARAMS/>");
+    writePresetFolderFile ("c.txt", "<PARAMS/>");
+    presetFolder.getChildFile ("folder.xml").createDirectory();
+
+    const auto files = processor.getUserPresetFiles();
+    ASSERT_EQ (files.size(), 2);
+    EXPECT_EQ (files[0], presetFolder.getChildFile ("A.xml"));
+    EXPECT_EQ (files[1], presetFolder.getChildFile ("b.xml"));
+}
+
+TEST_F (UserPresets, FolderThatCannotBeCreatedFailsQuietly)
+{
+    // A file where a folder should be stops even a root user.
+    for (const auto& blocker : { kestrune, presetFolder })
+    {
+        SCOPED_TRACE (blocker.getFullPathName());
+        kestrune.deleteRecursively();
+        blocker.getParentDirectory().createDirectory();
+        ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+        makeEverythingNonDefault (processor);
+        const auto before = parameterSnapshot (processor);
+
+        EXPECT_FALSE (processor.getPresetFolder().isDirectory());
+        EXPECT_FALSE (processor.saveUserPreset ("Nowhere"));
+        EXPECT_TRUE (processor.getUserPresetFiles().isEmpty());
+        EXPECT_FALSE (processor.loadUserPreset (presetFolder.getChildFile ("Nowhere.xml")));
+        EXPECT_EQ (parameterSnapshot (processor), before);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+        EXPECT_EQ (blocker.loadFileAsString(), "in the way");
+    }
+}
