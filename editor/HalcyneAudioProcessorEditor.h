@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalcyneAudioProcessor.h"
+#include "PaintCaches.h"
 #include "ParameterWatcher.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
@@ -77,6 +78,7 @@ private:
     static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followModeParameters();
+    void paintBackground (juce::Graphics& g);
 
     float animTime = 0.0f;
     bool updateAvailable = false;
@@ -90,6 +92,9 @@ private:
     ValveSlider morbelKnob, detuneKnob, spanKnob, valveKnob, widthKnob, mixKnob, driveKnob, driftKnob;
 
     TourOverlay tourOverlay;
+
+    // Pictures that depend only on the size and skin, reused from frame to frame.
+    EditorPaintCaches paintCaches;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,

@@ -68,6 +68,9 @@ struct EditorTestAccess
     // Tour.
     static TourOverlay& tourOverlay (Editor& e) { return e.tourOverlay; }
 
+    // Painting: draw every frame from scratch instead of through the picture caches.
+    static void setLiteralPainting (Editor& e, bool literal) { e.paintCaches.enabled = ! literal; }
+
     // Menus and the save-preset dialog.
     static juce::PopupMenu buildPresetMenu (Editor& e, const juce::Array<juce::File>& userPresets) { return e.buildPresetMenu (userPresets); }
     static juce::PopupMenu buildOptionsMenu (const Editor& e) { return e.buildOptionsMenu(); }
