@@ -3,7 +3,8 @@
 The session is a fixed script of clicks and keys at the places the skin layout
 gives, scaled to the editor on screen. Every step leaves a screenshot in
 $HALCYNE_ARTEFACTS/session and checks a few pixels that prove it. The steps
-share one running app, so they run in order and stop at the first failure.
+share one running app and run in the order of their names; a failed check does
+not stop the steps after it, so one run reports on every step.
 
 Run by ctest (label e2e) with the app binary in HALCYNE_APP.
 """
