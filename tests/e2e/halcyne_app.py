@@ -130,10 +130,9 @@ class AppHome:
 class JackServer:
     """A JACK server of the tests' own, on the dummy back end."""
 
-    NAME = "halcyne-e2e"
-
     def __init__(self, rate=48000, period=512):
-        self.name = self.NAME
+        # One name per test process, so that runs side by side do not meet.
+        self.name = f"halcyne-e2e-{os.getpid()}"
         self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.name, JACK_NO_AUDIO_RESERVATION="1")
         _clear_stale_jack_state()
         self.log = tempfile.TemporaryFile()
