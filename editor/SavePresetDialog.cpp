@@ -29,4 +29,10 @@ void HalcyneAudioProcessorEditor::saveCurrentPresetDialog()
     });
 
     dialog->enterModalState (true, callback, false);
+
+    // JUCE gives the dialog's buttons the first place in the focus order; the
+    // name field takes the focus instead (its text selected), so typing names
+    // the preset at once.
+    if (auto* nameField = dialog->getTextEditor ("name"))
+        nameField->grabKeyboardFocus();
 }

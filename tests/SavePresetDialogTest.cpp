@@ -71,6 +71,18 @@ TEST_F (SavePresetDialog, OpensWithItsTextsFieldAndButtons)
     EXPECT_FALSE (cancel->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)));
 }
 
+TEST_F (SavePresetDialog, TheNameFieldHasTheFocusWithItsTextSelected)
+{
+    auto* window = open();
+    ASSERT_NE (window, nullptr);
+    auto* field = window->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    GuiTestSupport::pumpUntil ([field] { return field->hasKeyboardFocus (false); }, 1000);
+    EXPECT_TRUE (field->hasKeyboardFocus (false)) << "typing would not reach the name field";
+    EXPECT_EQ (field->getHighlightedText(), "My Wall");
+}
+
 TEST_F (SavePresetDialog, ReturnSavesTheNameInTheField)
 {
     processor.setCurrentProgram (4);

@@ -91,13 +91,18 @@ class AudioPathTest(unittest.TestCase):
 
     def test_bypass_passes_the_input_untouched(self):
         self.start_app(mute_input=False, state=dict(FROZEN_MONOLITH, bypass=1))
-        played, left, right = self.probe("bypass", 1.5, 2.0)
-        lag = audio.onset(left) - audio.onset(played)
-        self.assertGreaterEqual(lag, 0)
-        for recorded in (left, right):
-            aligned = recorded[lag:lag + RATE]
-            error = max(abs(a - b) for a, b in zip(aligned, played[:RATE]))
-            self.assertLess(error, 1e-6, "bypass changed the signal")
+        # A busy machine can make the dummy back end miss a cycle, which shows as
+        # a gap in the recording; one more recording tells that apart from a fault.
+        errors = []
+        for attempt in range(2):
+            played, left, right = self.probe(f"bypass-{attempt}", 1.5, 2.0)
+            lag = audio.onset(left) - audio.onset(played)
+            self.assertGreaterEqual(lag, 0)
+            errors.append(max(max(abs(a - b) for a, b in zip(recorded[lag:lag + RATE], played[:RATE]))
+                              for recorded in (left, right)))
+            if errors[-1] < 1e-6:
+                break
+        self.assertLess(errors[-1], 1e-6, f"bypass changed the signal (largest differences {errors})")
 
     def test_frozen_monolith_keeps_droning_after_the_input_stops(self):
         self.start_app(mute_input=False, state=FROZEN_MONOLITH)

@@ -231,20 +231,6 @@ class UserSessionTest(unittest.TestCase):
         time.sleep(0.3)
         return next(iter(windows.items()))
 
-    def click_name_field(self, dialog):
-        """Clicks the dialog's text field, found by the line under it: the one
-        row across the middle of the dialog that is lit nearly all the way."""
-        x, y, width, height = dialog
-        shot = hx.Screenshot.capture()
-        columns = range(x + width // 5, x + 4 * width // 5, 4)
-        background = brightness(shot.pixel(x + 8, y + height // 2))
-        for row in range(y + height // 4, y + height - 40):
-            lit = sum(1 for column in columns if brightness(shot.pixel(column, row)) > background + 30)
-            if lit > 0.9 * len(columns):
-                self.app.click(x + width // 2, row - 8)
-                return
-        self.fail("the save dialog has no name field")
-
     def wait_painted(self, condition, timeout=10.0):
         deadline = time.time() + timeout
         while True:
@@ -338,10 +324,7 @@ class UserSessionTest(unittest.TestCase):
         self.assertNotIn(menu_window, windows, "the menu stayed open")
         time.sleep(0.3)
         self.step.shot(self.app, "save-dialog")
-        # The name field does not take the keyboard focus by itself: click into it
-        # as a user would, then replace its text.
-        self.click_name_field(next(iter(windows.values())))
-        self.app.key("ctrl+a")
+        # The name field has the focus with its text selected: typing replaces it.
         self.app.type_text(f"  {PRESET_NAME}  ")
         time.sleep(0.2)
         self.step.shot(self.app, "save-dialog-typed")
