@@ -313,11 +313,17 @@ void LayerEngine::renderLayers (float valve, float* layerOut) noexcept
             const auto sizeF = _mm_load_ps (laneSizeF + base);
             const auto writeIndexF = _mm_cvtepi32_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneWriteIndex + base)));
 
-            auto p2 = _mm_add_ps (_mm_load_ps (laneHalfWindow + base), phase);
-            p2 = _mm_sub_ps (p2, _mm_and_ps (_mm_cmpge_ps (p2, window), window));
-            const auto shifted = _mm_add_ps (
-                _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, p2), tapWeight (p2, window)),
-                _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, phase), tapWeight (phase, window)));
+            // Layers with no gain keep their phase and crossfade moving so they
+            // sound right when they fade in, but nothing hears their taps.
+            auto shifted = zero;
+            if (base < soundingLayers)
+            {
+                auto p2 = _mm_add_ps (_mm_load_ps (laneHalfWindow + base), phase);
+                p2 = _mm_sub_ps (p2, _mm_and_ps (_mm_cmpge_ps (p2, window), window));
+                shifted = _mm_add_ps (
+                    _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, p2), tapWeight (p2, window)),
+                    _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, phase), tapWeight (phase, window)));
+            }
 
             auto advanced = _mm_add_ps (phase, _mm_sub_ps (one, ratio));
             advanced = _mm_sub_ps (advanced, _mm_and_ps (_mm_cmpge_ps (advanced, window), window));
@@ -360,11 +366,15 @@ void LayerEngine::renderLayers (float valve, float* layerOut) noexcept
         {
             const auto window = laneWindow[i];
             auto& phase = lanePhase[i];
-            auto p2 = window * 0.5f + phase;
-            if (p2 >= window)
-                p2 -= window;
-            const auto shifted = layer.readCubic (p2) * (1.0f - std::abs (2.0f * p2 / window - 1.0f))
-                               + layer.readCubic (phase) * (1.0f - std::abs (2.0f * phase / window - 1.0f));
+            auto shifted = 0.0f;
+            if (i < soundingLayers)
+            {
+                auto p2 = window * 0.5f + phase;
+                if (p2 >= window)
+                    p2 -= window;
+                shifted = layer.readCubic (p2) * (1.0f - std::abs (2.0f * p2 / window - 1.0f))
+                        + layer.readCubic (phase) * (1.0f - std::abs (2.0f * phase / window - 1.0f));
+            }
             phase += 1.0f - ratio;
             if (phase >= window)
                 phase -= window;
