@@ -45,13 +45,17 @@ namespace LaneMath
     // glibc's sinf (0.061) and exp2f (0.0017) over the ranges the engine uses.
     constexpr double sinMidpointMargin = 0.08, exp2MidpointMargin = 0.02;
 
-    /** sin of each of the eight values; for arguments of moderate size (|x| < 1e5). */
-    void sin8 (const float* x, float* out) noexcept;
+    // The batch functions take `count` values, a multiple of four. Long batches
+    // run faster than repeated short ones: the values are independent, so the
+    // processor overlaps their evaluation.
 
-    /** tanh of two values, to within a few parts in 1e10 (not bit for bit the
+    /** sin of each value; for arguments of moderate size (|x| < 1e5). */
+    void sinBatch (const float* x, float* out, int count) noexcept;
+
+    /** 2^x of each value; for |x| < 120. */
+    void exp2Batch (const float* x, float* out, int count) noexcept;
+
+    /** tanh of each value, to within a few parts in 1e10 (not bit for bit the
         standard library's). */
-    void tanh2 (float a, float b, float& tanhA, float& tanhB) noexcept;
-
-    /** 2^x of each of the eight values; for |x| < 120. */
-    void exp28 (const float* x, float* out) noexcept;
+    void tanhBatch (const float* x, float* out, int count) noexcept;
 }
