@@ -19,9 +19,8 @@ namespace LaneMath
             return n;
         }
 
-        constexpr double sinCoefficients[] = { s5, s4, s3, s2, s1 };
-        constexpr double cosCoefficients[] = { c4, c3, c2, c1 };
-        constexpr double exp2Coefficients[] = { e8, e7, e6, e5, e4, e3, e2, e1 };
+        constexpr double sinCoefficients[] = { s6, s5, s4, s3, s2, s1 };
+        constexpr double exp2Coefficients[] = { e7, e6, e5, e4, e3, e2, e1 };
 
         // Horner evaluation, coefficients from the highest power down.
         template <std::size_t size>
@@ -33,26 +32,18 @@ namespace LaneMath
             return acc;
         }
 
+        // x = n * pi + r with |r| <= pi / 2, and sin x = (-1)^n sin r.
         inline __m128d sin2 (__m128d x) noexcept
         {
-            const auto n = _mm_cvtpd_epi32 (_mm_mul_pd (x, _mm_set1_pd (twoOverPi)));
+            const auto n = _mm_cvtpd_epi32 (_mm_mul_pd (x, _mm_set1_pd (oneOverPi)));
             const auto nd = _mm_cvtepi32_pd (n);
-            const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (pio2Hi))),
-                _mm_mul_pd (nd, _mm_set1_pd (pio2Lo)));
+            const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (piHi))),
+                _mm_mul_pd (nd, _mm_set1_pd (piLo)));
             const auto z = _mm_mul_pd (r, r);
+            const auto value = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, z), horner (z, sinCoefficients)));
 
-            const auto sinPoly = horner (z, sinCoefficients);
-            const auto sinR = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, z), sinPoly));
-            const auto cosPoly = horner (z, cosCoefficients);
-            const auto cosR = _mm_add_pd (_mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_set1_pd (0.5), z)),
-                _mm_mul_pd (_mm_mul_pd (z, z), cosPoly));
-
-            // Quadrant n: odd quadrants take the cosine, quadrants 2 and 3 flip the sign.
             const auto nn = _mm_shuffle_epi32 (n, _MM_SHUFFLE (1, 1, 0, 0));
-            const auto one = _mm_set1_epi32 (1);
-            const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (nn, one), one));
-            const auto value = _mm_or_pd (_mm_and_pd (odd, cosR), _mm_andnot_pd (odd, sinR));
-            const auto sign = _mm_slli_epi64 (_mm_and_si128 (nn, _mm_set1_epi32 (2)), 62);
+            const auto sign = _mm_slli_epi64 (_mm_and_si128 (nn, _mm_set1_epi32 (1)), 63);
             return _mm_xor_pd (value, _mm_castsi128_pd (sign));
         }
 
