@@ -3,20 +3,30 @@
 #include <algorithm>
 #include <cstddef>
 
+#if defined(_MSC_VER) && ! defined(__clang__)
+    #include <intrin.h>
+#endif
+
 namespace LaneMath
 {
 #if HALCYNE_SSE2
     namespace
     {
+        // Position of the lowest set bit of a non-zero mask.
         inline int countTrailingZeros (unsigned int bits) noexcept
         {
+#if defined(__GNUC__) || defined(__clang__)
+            return __builtin_ctz (bits);
+#elif defined(_MSC_VER)
+            unsigned long index = 0;
+            _BitScanForward (&index, bits);
+            return (int) index;
+#else
             int n = 0;
-            while ((bits & 1) == 0)
-            {
-                bits >>= 1;
+            for (; (bits & 1) == 0; bits >>= 1)
                 ++n;
-            }
             return n;
+#endif
         }
 
         constexpr double sinCoefficients[] = { s6, s5, s4, s3, s2, s1 };
