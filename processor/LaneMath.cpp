@@ -74,9 +74,27 @@ namespace LaneMath
         template <typename Fn, typename Reference>
         inline void applyBatch (const float* x, float* out, int count, Fn fn, Reference reference, double midpointMargin) noexcept
         {
-            const auto exponentMask = _mm_set1_epi32 (0x7f800000);
+            // Rounding to float drops the low 29 of the double's 52 fraction bits; they
+            // sit at 2^28 exactly on a midpoint. Results below the smallest normal
+            // float round differently and always take the library's answer.
+            const auto droppedBits = _mm_set1_epi64x ((1LL << 29) - 1);
+            const auto midpoint = _mm_set1_epi32 (1 << 28);
+            const auto window = (int) (midpointMargin * (double) (1 << 29));
+            const auto below = _mm_set1_epi32 (-window);
+            const auto above = _mm_set1_epi32 (window);
             const auto absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
-            const auto margin = _mm_set1_pd (0.5 - midpointMargin);
+            const auto smallestNormal = _mm_set1_pd (1.17549435082228750797e-38);
+
+            const auto offMidpoint = [&] (__m128d dLo, __m128d dHi)
+            {
+                const auto lo = _mm_castsi128_ps (_mm_and_si128 (_mm_castpd_si128 (dLo), droppedBits));
+                const auto hi = _mm_castsi128_ps (_mm_and_si128 (_mm_castpd_si128 (dHi), droppedBits));
+                const auto offset = _mm_sub_epi32 (_mm_castps_si128 (_mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0))), midpoint);
+                const auto near = _mm_and_si128 (_mm_cmpgt_epi32 (offset, below), _mm_cmplt_epi32 (offset, above));
+                const auto tiny = _mm_movemask_pd (_mm_cmplt_pd (_mm_and_pd (dLo, absMask), smallestNormal))
+                                  | (_mm_movemask_pd (_mm_cmplt_pd (_mm_and_pd (dHi, absMask), smallestNormal)) << 2);
+                return (unsigned int) (_mm_movemask_ps (_mm_castsi128_ps (near)) | tiny);
+            };
 
             // Runs of 32 values: evaluated first, then the few ambiguous ones redone.
             for (int runStart = 0; runStart < count; runStart += 32)
@@ -89,21 +107,8 @@ namespace LaneMath
                     const auto v = _mm_loadu_ps (x + i);
                     const auto dLo = fn (_mm_cvtps_pd (v));
                     const auto dHi = fn (_mm_cvtps_pd (_mm_movehl_ps (v, v)));
-                    const auto rounded = _mm_movelh_ps (_mm_cvtpd_ps (dLo), _mm_cvtpd_ps (dHi));
-                    _mm_storeu_ps (out + i, rounded);
-
-                    // ulp of the float just below the result in magnitude (the finer one at powers of two)
-                    const auto magnitudeBits = _mm_and_si128 (_mm_castps_si128 (rounded), _mm_set1_epi32 (0x7fffffff));
-                    const auto ulpBits = _mm_sub_epi32 (_mm_and_si128 (_mm_sub_epi32 (magnitudeBits, _mm_set1_epi32 (1)), exponentMask),
-                        _mm_set1_epi32 (23 << 23));
-                    const auto ulp = _mm_castsi128_ps (_mm_and_si128 (ulpBits, _mm_cmpgt_epi32 (ulpBits, _mm_setzero_si128())));
-                    const auto ulpLo = _mm_cvtps_pd (ulp);
-                    const auto ulpHi = _mm_cvtps_pd (_mm_movehl_ps (ulp, ulp));
-                    const auto errLo = _mm_and_pd (_mm_sub_pd (dLo, _mm_cvtps_pd (rounded)), absMask);
-                    const auto errHi = _mm_and_pd (_mm_sub_pd (dHi, _mm_cvtps_pd (_mm_movehl_ps (rounded, rounded))), absMask);
-                    ambiguous |= (unsigned int) (_mm_movemask_pd (_mm_cmpgt_pd (errLo, _mm_mul_pd (margin, ulpLo)))
-                                                 | (_mm_movemask_pd (_mm_cmpgt_pd (errHi, _mm_mul_pd (margin, ulpHi))) << 2))
-                                 << (i - runStart);
+                    _mm_storeu_ps (out + i, _mm_movelh_ps (_mm_cvtpd_ps (dLo), _mm_cvtpd_ps (dHi)));
+                    ambiguous |= offMidpoint (dLo, dHi) << (i - runStart);
                 }
 
                 while (ambiguous != 0)
