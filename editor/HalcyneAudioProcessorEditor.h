@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalcyneAudioProcessor.h"
+#include "PaintCaches.h"
 #include "ParameterWatcher.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
@@ -69,8 +70,15 @@ private:
     void saveCurrentPresetDialog();
     void handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets);
     void handleOptionsMenuResult (int result);
+    juce::PopupMenu buildPresetMenu (const juce::Array<juce::File>& userPresets);
+    juce::PopupMenu buildOptionsMenu() const;
+    juce::PopupMenu::Options getPresetMenuOptions() const;
+    juce::PopupMenu::Options getOptionsMenuOptions() const;
     void checkForUpdates (bool userInitiated);
+    static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
+    void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followModeParameters();
+    void paintBackground (juce::Graphics& g);
 
     float animTime = 0.0f;
     bool updateAvailable = false;
@@ -84,6 +92,9 @@ private:
     ValveSlider morbelKnob, detuneKnob, spanKnob, valveKnob, widthKnob, mixKnob, driveKnob, driftKnob;
 
     TourOverlay tourOverlay;
+
+    // Pictures that depend only on the size and skin, reused from frame to frame.
+    EditorPaintCaches paintCaches;
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,

@@ -1,4 +1,185 @@
 #include "HalcyneAudioProcessorEditor.h"
 
-// Skeleton.
-void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics&) {}
+#include "EditorGeometry.h"
+#include "LabPainters.h"
+#include "LabShade.h"
+
+#include <cmath>
+
+namespace
+{
+    const juce::Colour green (0xFF4DFF2A);
+    const juce::Colour yellow (0xFFE8FF14);
+    const juce::Colour violet (0xFF9A4CFF);
+
+    juce::Rectangle<float> glowArea (juce::Rectangle<float> scaled)
+    {
+        const float W = scaled.getWidth(), H = scaled.getHeight();
+        return { scaled.getX() - 0.6f * W, scaled.getY() - 0.32f * H, juce::jmax (2.2f * W, 0.0f), juce::jmax (1.64f * H, 0.0f) };
+    }
+
+    void fillCompGlow (juce::Graphics& g, juce::Rectangle<float> scaled, juce::Colour c, float level)
+    {
+        const float X = scaled.getX(), Y = scaled.getY(), W = scaled.getWidth(), H = scaled.getHeight();
+        const float centreX = X + 0.5f * W, centreY = Y + 0.5f * H;
+        juce::ColourGradient glow (c.brighter (0.7f).withAlpha (juce::jlimit (0.0f, 0.55f, 0.45f * level)), centreX, centreY,
+                                   c.withAlpha (0.0f), centreX, Y + 1.32f * H, true);
+        glow.addColour (0.45, c.brighter (0.5f).withAlpha (juce::jlimit (0.0f, 0.4f, 0.3f * level)));
+        g.setGradientFill (glow);
+        g.fillRect (glowArea (scaled));
+    }
+
+    void fillKnobHalo (juce::Graphics& g, float X, float Y, float radius, juce::Colour c, float level)
+    {
+        g.setGradientFill (juce::ColourGradient (c.brighter (0.7f).withAlpha (juce::jlimit (0.0f, 0.3f, 0.22f * level)), X, Y - 0.35f * radius,
+                                                 c.withAlpha (0.0f), X, Y + radius, true));
+        g.fillEllipse (X - radius, Y - radius, 2.0f * radius, 2.0f * radius);
+    }
+
+    /** What the Lab overlay's routines share: the context, the active layout, the
+        scale and, unless painting from scratch, the editor's picture caches. */
+    struct LabOverlayPainter
+    {
+        juce::Graphics& g;
+        const SkinLayout& layout;
+        juce::Point<int> editorSize;
+        float sx, sy;
+        EditorPaintCaches* caches;
+
+        // Glows and halos change only with their level, which stays put between
+        // gestures, so they are cached per level.
+        void drawCompGlow (float x, float y, float w, float h, juce::Colour c, float level, CachedPicture& cache) const
+        {
+            if (w <= 0.0f || level <= 0.0f)
+                return;
+
+            const juce::Rectangle<float> scaled (x * sx, y * sy, w * sx, h * sy);
+            if (caches != nullptr)
+                cache.draw (g, glowArea (scaled), editorSize, {}, level, false, [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); });
+            else
+                fillCompGlow (g, scaled, c, level);
+        }
+
+        void drawCompGlow (const char* compId, juce::Colour c, float level, CachedPicture& cache) const
+        {
+            const auto bounds = layout.findCompBounds (compId);
+            drawCompGlow (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), c, level, cache);
+        }
+
+        void drawKnobHalo (const char* knobId, juce::Colour c, float level, CachedPicture& cache) const
+        {
+            const auto knob = layout.findKnobGeometry (knobId);
+            if (knob.r <= 0.0f)
+                return;
+
+            const float X = knob.cx * sx, Y = knob.cy * sy;
+            const float radius = 1.05f * knob.r * sx;
+            const juce::Rectangle<float> disc (X - radius, Y - radius, 2.0f * radius, 2.0f * radius);
+            if (caches != nullptr)
+                cache.draw (g, disc, editorSize, {}, level, false, [&] (juce::Graphics& target) { fillKnobHalo (target, X, Y, radius, c, level); });
+            else
+                fillKnobHalo (g, X, Y, radius, c, level);
+        }
+
+        void drawKnobDrips (const char* knobId, juce::Colour c, int seed, float level, float time) const
+        {
+            const auto knob = layout.findKnobGeometry (knobId);
+            if (knob.r <= 0.0f)
+                return;
+
+            const float X0 = knob.cx * sx, Y0 = (knob.cy + 0.88f * knob.r) * sy;
+            const float radius = 0.95f * knob.r * sx;
+            const float K = juce::jlimit (0.0f, 1.0f, level);
+            if (K < 0.02f || radius < 1.0f)
+                return;
+
+            auto random = makeScrambledRandom (seed);
+            const float base = (0.75f + 0.25f * K) * 0.1f * radius;
+            for (int i = 0; i < 3; ++i)
+            {
+                const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+                const float speed = 0.45f + 0.4f * r1;
+                const float dx = (r3 - 0.5f) * 0.1f * radius;
+                const float t = std::fmod (speed * time + r2 + (float) i / 3.0f, 1.0f);
+                const float y = Y0 + 6.0f * radius * t * t;
+                const float size = (0.7f + 0.25f * r4) * base * (1.0f - 0.25f * t);
+                const float stretch = 0.5f + 0.8f * t;
+                const float alpha = 0.85f * juce::jlimit (0.0f, 1.0f, 1.0f - t);
+                drawDrip (X0 + dx, y, size, stretch, alpha, c);
+            }
+        }
+
+        void drawDrip (float x, float y, float size, float stretch, float alpha, juce::Colour c) const
+        {
+            const float tipY = y - (stretch + 1.2f) * size;
+            juce::Path drip;
+            drip.startNewSubPath (x, tipY);
+            drip.cubicTo (x + size, y - 0.8f * size, x + size, y + size, x, y + size);
+            drip.cubicTo (x - size, y + size, x - size, y - 0.8f * size, x, tipY);
+            drip.closeSubPath();
+
+            g.setGradientFill (juce::ColourGradient (c.brighter (0.2f).withAlpha (alpha), x, tipY,
+                                                     c.darker (0.45f).withAlpha (alpha), x, y + size, false));
+            g.fillPath (drip);
+
+            g.setColour (juce::Colours::white.withAlpha (0.45f * alpha));
+            g.fillEllipse (x - 0.3f * size, y - 0.4f * size, 0.34f * size, 0.46f * size);
+        }
+    };
+
+}
+
+void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (tourOverlay.isVisible())
+        return;
+
+    if (isStudioMode())
+    {
+        paintStudioOverlay (g);
+        return;
+    }
+
+    const float m = mainKnobIntensity (getParameterValue ("morbel"));
+    const float d = getParameterValue ("detune");
+    const float s = getParameterValue ("span");
+    auto* caches = paintCaches.enabled ? &paintCaches : nullptr;
+    const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() },
+                                      (float) getWidth() / EditorGeometry::designWidth,
+                                      (float) getHeight() / EditorGeometry::designHeight,
+                                      caches };
+
+    // The shade depends only on the size. Where paint could lay a shaded background
+    // it only needs to go over what may have changed on top of that background.
+    const auto drawShade = [this] (juce::Graphics& target) { drawLabShade (target, getActiveLayout(), getWidth(), getHeight()); };
+    juce::RectangleList<int> liveArea;
+    if (caches == nullptr)
+        drawShade (g);
+    else if (findLabLiveArea (g, *this, liveArea))
+        caches->labShade.drawParts (g, getLocalBounds().toFloat(), painter.editorSize, {}, false, liveArea, drawShade);
+    else
+        caches->labShade.draw (g, getLocalBounds().toFloat(), painter.editorSize, {}, 0.0f, false, drawShade);
+
+    auto& glows = paintCaches.labGlows;
+    painter.drawCompGlow ("detune_fluid", yellow, 0.6f * d + 0.4f, glows[0]);
+    painter.drawCompGlow ("span_fluid", violet, 0.6f * s + 0.4f, glows[1]);
+    painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, glows[2]);
+
+    auto& halos = paintCaches.labHalos;
+    painter.drawKnobHalo ("morbel", green, 0.5f * m + 0.5f, halos[0]);
+    painter.drawKnobHalo ("detune", yellow, 0.6f * d + 0.4f, halos[1]);
+    painter.drawKnobHalo ("span", violet, 0.6f * s + 0.4f, halos[2]);
+    painter.drawKnobHalo ("width", green, 0.5f * m + 0.5f, halos[3]);
+    painter.drawKnobHalo ("mix", green, 0.5f * m + 0.5f, halos[4]);
+
+    if (isAnimationOn())
+    {
+        painter.drawKnobDrips ("morbel", green, 7, 0.45f * m + 0.55f, animTime);
+        painter.drawKnobDrips ("detune", yellow, 13, 0.6f * d + 0.4f, animTime);
+        painter.drawKnobDrips ("span", violet, 29, 0.6f * s + 0.4f, animTime);
+    }
+
+    drawAnimToggle (g);
+    drawExtraControls (g);
+    drawOptionsButton (g);
+}

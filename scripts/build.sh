@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds into ./build (or $HALCYNE_BUILD_DIR). Extra arguments
-# name the targets to build; without them everything is built.
+# name the targets to build; without them everything is built. Extra CMake
+# settings come from $HALCYNE_CMAKE_ARGS.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${HALCYNE_BUILD_DIR:-build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 export CCACHE_NOHASHDIR=true
 generator=()
-if command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release ${HALCYNE_CMAKE_ARGS:-}
-fi
+if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# shellcheck disable=SC2086
+cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release ${HALCYNE_CMAKE_ARGS:-} > /dev/null
 jobs="$(nproc)"
 if [ "$#" -gt 0 ]; then
-    for target in "$@"; do cmake --build "$build_dir" --parallel "$jobs" --target "$target"; done
+    cmake --build "$build_dir" --parallel "$jobs" --target "$@"
 else
     cmake --build "$build_dir" --parallel "$jobs"
 fi

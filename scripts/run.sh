@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+export HALCYNE_BUILD_DIR="${HALCYNE_BUILD_DIR:-build-app}"
 bash scripts/build.sh HalcyneVeyra_Standalone
-build_dir="${HALCYNE_BUILD_DIR:-build}"
-exec "$build_dir/HalcyneVeyra_artefacts/Release/Standalone/Halcyne Veyra" "$@"
+exec "$HALCYNE_BUILD_DIR/HalcyneVeyra_artefacts/Release/Standalone/Halcyne Veyra" "$@"

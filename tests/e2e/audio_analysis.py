@@ -32,6 +32,13 @@ def tone_level(samples, frequency, rate=48000):
     return 2.0 * math.sqrt(max(power, 0.0)) / window_sum
 
 
+def band_level(samples, centre, half_width=8.0, step=0.5, rate=48000):
+    """The strongest tone within centre ± half_width Hz: a pitch shifter's output
+    carries its tone with small sidebands, so one exact frequency can miss it."""
+    count = int(2 * half_width / step) + 1
+    return max(tone_level(samples, centre - half_width + i * step, rate) for i in range(count))
+
+
 def onset(samples, threshold=1e-4):
     """Index of the first sample whose magnitude exceeds the threshold, or None."""
     for i, sample in enumerate(samples):

@@ -71,6 +71,12 @@ class AppHome:
         self.config.mkdir(parents=True)
         (self.root / "Documents").mkdir()
 
+    def mark_tour_seen(self):
+        """Writes the flag that the onboarding tour leaves once it was seen."""
+        flag = self.config / "Kestrune" / "Halcyne" / "tour_seen.flag"
+        flag.parent.mkdir(parents=True, exist_ok=True)
+        flag.write_text("seen")
+
     @property
     def settings_file(self) -> Path:
         return self.config / f"{APP_NAME}.settings"
@@ -112,10 +118,9 @@ class AppHome:
 class JackServer:
     """A JACK server of the tests' own, on the dummy back end."""
 
-    NAME = "halcyne-e2e"
-
     def __init__(self, rate=48000, period=512):
-        self.name = self.NAME
+        # One name per test process, so that runs side by side do not meet.
+        self.name = f"halcyne-e2e-{os.getpid()}"
         self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.name, JACK_NO_AUDIO_RESERVATION="1")
         _clear_stale_jack_state()
         self.log = tempfile.TemporaryFile()
@@ -137,12 +142,16 @@ class JackServer:
         return [line.strip() for line in result.stdout.splitlines() if line.strip()]
 
     def stop(self):
+        """Stops the server; one that hangs (it can wait on a client that was
+        killed) is killed, and what it leaves behind is cleared."""
         if self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(5)
+                self.process.wait(2)
             except subprocess.TimeoutExpired:
                 self.process.kill()
+                self.process.wait()
+        _clear_stale_jack_state()
 
 
 def _clear_stale_jack_state():

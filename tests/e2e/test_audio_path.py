@@ -31,6 +31,7 @@ class AudioPathTest(unittest.TestCase):
         ARTEFACTS.mkdir(parents=True, exist_ok=True)
         self.jack = hx.JackServer(rate=RATE)
         self.home = hx.AppHome()
+        self.home.mark_tour_seen()
         self.app = None
 
     def tearDown(self):
@@ -76,15 +77,14 @@ class AudioPathTest(unittest.TestCase):
     def test_instant_wall_adds_shifted_layers_to_the_dry_signal(self):
         self.start_app(mute_input=False)
         played, left, right = self.probe("instant-wall", 3.0, 3.0)
-        window = slice(RATE, RATE * 5 // 2)
+        window = slice(RATE * 3 // 2, RATE * 2)
         mono = [(l + r) * 0.5 for l, r in zip(left[window], right[window])]
-        dry = audio.tone_level(played[window], 440.0)
-        self.assertGreater(dry, 0.25)
+        self.assertGreater(audio.tone_level(played[window], 440.0), 0.25)
         # Layer 1 sounds 12 semitones down scaled by span 0.6, minus its 8.4-cent detune.
         shifted = 440.0 * 2.0 ** ((-12 * 0.6 - 0.084) / 12)
-        self.assertGreater(audio.tone_level(mono, shifted), 0.02, "no pitch-shifted layer below the input")
-        self.assertGreater(audio.tone_level(mono, 440.0), 0.02, "the input's own pitch is missing")
-        self.assertLess(audio.tone_level(mono, 1000.0), 0.01)
+        self.assertGreater(audio.band_level(mono, shifted), 0.03, "no pitch-shifted layer below the input")
+        self.assertGreater(audio.band_level(mono, 440.0), 0.03, "the input's own pitch is missing")
+        self.assertLess(audio.band_level(mono, 1000.0), 0.01)
         self.assertGreater(max(abs(a - b) for a, b in zip(left[window], played[window])), 0.05,
                            "the output is the untouched input")
         self.assertLessEqual(max(max(map(abs, left)), max(map(abs, right))), 1.0)

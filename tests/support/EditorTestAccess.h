@@ -63,11 +63,19 @@ struct EditorTestAccess
     static bool& updateAvailable (Editor& e) { return e.updateAvailable; }
     static juce::String& latestVersion (Editor& e) { return e.latestVersion; }
     static void checkForUpdates (Editor& e, bool userInitiated) { e.checkForUpdates (userInitiated); }
+    static void showUpdateResult (Editor& e, const juce::String& versionText, bool userInitiated) { e.showUpdateResult (versionText, userInitiated); }
 
     // Tour.
     static TourOverlay& tourOverlay (Editor& e) { return e.tourOverlay; }
 
+    // Painting: draw every frame from scratch instead of through the picture caches.
+    static void setLiteralPainting (Editor& e, bool literal) { e.paintCaches.enabled = ! literal; }
+
     // Menus and the save-preset dialog.
+    static juce::PopupMenu buildPresetMenu (Editor& e, const juce::Array<juce::File>& userPresets) { return e.buildPresetMenu (userPresets); }
+    static juce::PopupMenu buildOptionsMenu (const Editor& e) { return e.buildOptionsMenu(); }
+    static juce::PopupMenu::Options getPresetMenuOptions (const Editor& e) { return e.getPresetMenuOptions(); }
+    static juce::PopupMenu::Options getOptionsMenuOptions (const Editor& e) { return e.getOptionsMenuOptions(); }
     static void openPresetMenu (Editor& e) { e.openPresetMenu(); }
     static void openOptionsMenu (Editor& e) { e.openOptionsMenu(); }
     static void saveCurrentPresetDialog (Editor& e) { e.saveCurrentPresetDialog(); }

@@ -1,0 +1,76 @@
+#include "LabShade.h"
+
+#include "EditorGeometry.h"
+#include "HalcyneAudioProcessorEditor.h"
+#include "LabPainters.h"
+
+namespace
+{
+    void drawKnobShadow (juce::Graphics& g, KnobGeometry knob, float sx, float sy)
+    {
+        if (knob.r <= 0.0f)
+            return;
+
+        const float X = knob.cx * sx, Y = (knob.cy + 0.8f * knob.r) * sy;
+        const float radius = 1.8f * knob.r * sx;
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.72f), X, Y,
+                                                 juce::Colours::transparentBlack, X, Y + 0.55f * radius, true));
+        g.fillEllipse (X - radius, Y - 0.55f * radius, 2.0f * radius, 1.1f * radius);
+    }
+}
+
+void drawLabShade (juce::Graphics& g, const SkinLayout& layout, int width, int height)
+{
+    const juce::Rectangle<float> bounds (0.0f, 0.0f, (float) width, (float) height);
+    juce::ColourGradient vignette (juce::Colours::transparentBlack, bounds.getCentreX(), bounds.getCentreY(),
+                                   juce::Colours::black.withAlpha (0.68f), bounds.getX(), bounds.getBottom(), true);
+    vignette.addColour (0.28, juce::Colours::transparentBlack);
+    g.setGradientFill (vignette);
+    g.fillRect (bounds);
+
+    const float sx = (float) width / EditorGeometry::designWidth;
+    const float sy = (float) height / EditorGeometry::designHeight;
+    for (const auto* id : { "morbel", "detune", "span", "width", "mix" })
+        drawKnobShadow (g, layout.findKnobGeometry (id), sx, sy);
+}
+
+bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& editor, juce::RectangleList<int>& area)
+{
+    area.clear();
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+        return false;
+
+    const auto& layout = editor.getActiveLayout();
+    const int width = editor.getWidth(), height = editor.getHeight();
+    const auto addArea = [&area] (juce::Rectangle<float> r, float margin) { area.add (r.expanded (margin).getSmallestIntegerContainer()); };
+
+    for (const auto* id : { "detune_fluid", "span_fluid", "chamber", "drive_fluid", "drift_fluid" })
+    {
+        const auto comp = layout.findCompBounds (id);
+        if (comp.getWidth() > 0.0f)
+            addArea (EditorGeometry::toEditor (comp, width, height), 1.0f);
+    }
+
+    const float sx = (float) width / EditorGeometry::designWidth;
+    const float sy = (float) height / EditorGeometry::designHeight;
+    const auto mainKnob = layout.findKnobGeometry ("morbel");
+    addArea (getFallingDropsBounds ({ mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy }, sx), 1.0f);
+
+    // Readouts and the preset bar draw inside their panels (their texts always fit);
+    // the margin covers antialiased edges and the arrows' strokes.
+    for (const auto* id : { "lcd_morbel", "lcd_detune", "lcd_span", "lcd_valve", "lcd_width", "lcd_mix" })
+    {
+        const auto comp = layout.findCompBounds (id);
+        if (comp.getWidth() <= 0.0f)
+            return false;
+        addArea (EditorGeometry::toEditor (comp, width, height), 2.0f);
+    }
+    addArea (editor.getPresetBarBounds(), 4.0f);
+
+    for (const auto* child : editor.getChildren())
+        if (child->isVisible())
+            area.add (child->getBounds());
+
+    area.clipTo (editor.getLocalBounds());
+    return true;
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+/** A picture that depends only on where it lies in the editor, the editor's size,
+    the context's pixel scale, one source image and one level. It is rendered once at the
+    context's physical resolution and then copied 1:1 into every frame, which looks
+    like drawing it directly but skips the per-pixel work of resampling images and
+    evaluating gradients. Message thread only. */
+class CachedPicture
+{
+public:
+    /** Draws what render (g) draws inside area (editor pixels), rendering it into the
+        cache first when area, editor size, pixel scale, source or level changed since
+        the last call. An opaque picture must cover its area completely. */
+    template <typename Render>
+    void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
+               float level, bool opaque, Render&& render)
+    {
+        const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+        if (! update (area, editorSize, scale, source, level, opaque, render))
+            return;
+
+        // The context's transform times this one is a whole-pixel translation, so the
+        // renderer copies the pixels; low quality makes it round instead of resampling
+        // when the product carries a float error.
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.setOpacity (1.0f);
+        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) pixelArea.getX(), (float) pixelArea.getY())
+                                           .scaled (1.0f / scale));
+    }
+
+    /** Like draw, but copies only the given parts (editor pixels) of the
+        picture. Only for contexts that map editor pixels 1:1 to device pixels. */
+    template <typename Render>
+    void drawParts (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
+                    bool opaque, const juce::RectangleList<int>& parts, Render&& render)
+    {
+        jassert (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f);
+        if (! update (area, editorSize, 1.0f, source, 0.0f, opaque, render))
+            return;
+
+        // One blit per part: a single blit through a many-rectangle clip costs the
+        // renderer far more than the copying itself.
+        const juce::Graphics::ScopedSaveState savedState (g);
+        g.setOpacity (1.0f);
+        for (const auto& part : parts)
+        {
+            const auto target = part.getIntersection (pixelArea);
+            if (target.isEmpty())
+                continue;
+            const auto sourceArea = target - pixelArea.getPosition();
+            g.drawImage (image, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
+                         sourceArea.getX(), sourceArea.getY(), sourceArea.getWidth(), sourceArea.getHeight());
+        }
+    }
+
+private:
+    template <typename Render>
+    bool update (juce::Rectangle<float> area, juce::Point<int> editorSize, float scale, const juce::Image& source, float level,
+                 bool opaque, Render& render)
+    {
+        const auto newPixelArea = (area * scale).getSmallestIntegerContainer();
+        if (newPixelArea.isEmpty())
+            return false;
+
+        if (image.isValid() && area == cachedArea && editorSize == cachedEditorSize && scale == cachedScale
+            && source == cachedSource && level == cachedLevel && opaque == cachedOpaque)
+            return true;
+
+        pixelArea = newPixelArea;
+        image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, pixelArea.getWidth(), pixelArea.getHeight(), true);
+        {
+            juce::Graphics picture (image);
+            picture.addTransform (juce::AffineTransform::scale (scale).translated ((float) -pixelArea.getX(), (float) -pixelArea.getY()));
+            render (picture);
+        }
+
+        cachedArea = area;
+        cachedEditorSize = editorSize;
+        cachedScale = scale;
+        cachedSource = source;
+        cachedLevel = level;
+        cachedOpaque = opaque;
+        return true;
+    }
+
+    juce::Image image, cachedSource;
+    juce::Rectangle<int> pixelArea;
+    juce::Rectangle<float> cachedArea;
+    juce::Point<int> cachedEditorSize;
+    float cachedScale = 0.0f, cachedLevel = 0.0f;
+    bool cachedOpaque = false;
+};
+
+/** The editor's cached pictures. Each is keyed by everything it depends on, so using
+    them never changes what a frame shows; enabled = false draws everything afresh. */
+struct EditorPaintCaches
+{
+    bool enabled = true;
+    CachedPicture background;              // the fill and the skin's image stretched to the editor
+    CachedPicture shadedBackground;        // the Lab background with its shade already applied
+    CachedPicture labShade;                // the Lab vignette and the knob shadows
+    std::array<CachedPicture, 5> glassEdges; // the still part of the Lab glass shines
+    std::array<CachedPicture, 3> labGlows; // tube and chamber glows
+    std::array<CachedPicture, 5> labHalos; // knob halos
+};

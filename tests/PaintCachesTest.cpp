@@ -1,0 +1,157 @@
+// The editor ships with picture caches; a frame drawn through them must look like
+// the same frame drawn from scratch, whatever the size, skin, clock and parameters,
+// and however many frames came before it.
+
+#include "support/EditorRendering.h"
+
+#include <gtest/gtest.h>
+
+using namespace EditorRendering;
+
+namespace
+{
+    struct ParameterSet
+    {
+        const char* name;
+        float morbel, detune, span, valve, width, mix, drive, drift, output;
+        bool animate;
+    };
+
+    const ParameterSet parameterSets[] = {
+        { "silent minimum", 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true },
+        { "typical", 5.0f, 0.45f, 0.6f, 0.3f, 0.7f, 0.55f, 0.4f, 0.35f, 0.5f, true },
+        { "loud maximum", 8.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, true },
+        { "still", 2.5f, 0.2f, 0.9f, 0.5f, 0.1f, 0.8f, 0.7f, 0.6f, 0.25f, false },
+    };
+
+    void apply (EditorUnderTest& fixture, const ParameterSet& set)
+    {
+        fixture.set ("morbel", set.morbel);
+        fixture.set ("detune", set.detune);
+        fixture.set ("span", set.span);
+        fixture.set ("valve", set.valve);
+        fixture.set ("width", set.width);
+        fixture.set ("mix", set.mix);
+        fixture.set ("drive", set.drive);
+        fixture.set ("drift", set.drift);
+        fixture.set ("animate", set.animate ? 1.0f : 0.0f);
+        fixture.processor.engine.outputLevel.store (set.output);
+    }
+
+    constexpr int tolerance = 2;
+
+    class CachedFrames : public ::testing::TestWithParam<bool>
+    {
+    };
+}
+
+TEST_P (CachedFrames, MatchFramesDrawnFromScratchAcrossSizesClocksAndParameters)
+{
+    const bool studio = GetParam();
+    EditorUnderTest fixture (studio);
+
+    for (const auto size : { juce::Point<int> (1086, 814), juce::Point<int> (1448, 1086), juce::Point<int> (723, 542), juce::Point<int> (1301, 977) })
+    {
+        fixture.editor->setSize (size.x, size.y);
+        for (const float time : { 0.0f, 3.7f, 1234.567f })
+        {
+            for (const auto& set : parameterSets)
+            {
+                apply (fixture, set);
+                fixture.animTime() = time;
+                const auto literal = fixture.renderFrame (true);
+                const auto shipped = fixture.renderFrame (false);
+                EXPECT_LE (maxChannelDifference (literal, shipped), tolerance)
+                    << size.x << "x" << size.y << " at " << time << " s, " << set.name;
+            }
+        }
+    }
+}
+
+TEST_P (CachedFrames, MatchOnArgbTargetsAndUnderScaledContexts)
+{
+    const bool studio = GetParam();
+    EditorUnderTest fixture (studio);
+    apply (fixture, parameterSets[1]);
+    fixture.animTime() = 42.0f;
+
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true, juce::Image::ARGB), fixture.renderFrame (false, juce::Image::ARGB)), tolerance);
+
+    // A context scaled by 2, as on a high-density display: the caches are kept at
+    // the physical resolution.
+    const auto renderScaled = [&] (bool literal)
+    {
+        EditorTestAccess::setLiteralPainting (*fixture.editor, literal);
+        juce::Image frame (juce::Image::RGB, 2 * fixture.editor->getWidth(), 2 * fixture.editor->getHeight(), true);
+        juce::Graphics g (frame);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        fixture.editor->paintEntireComponent (g, true);
+        return frame;
+    };
+    EXPECT_LE (maxChannelDifference (renderScaled (true), renderScaled (false)), tolerance);
+}
+
+TEST_P (CachedFrames, MatchInPartialRepaints)
+{
+    // JUCE repaints only the dirty region when a single control changes.
+    const bool studio = GetParam();
+    EditorUnderTest fixture (studio);
+    apply (fixture, parameterSets[1]);
+    fixture.renderFrame (false);
+
+    const auto renderClipped = [&] (bool literal)
+    {
+        EditorTestAccess::setLiteralPainting (*fixture.editor, literal);
+        juce::Image frame (juce::Image::RGB, fixture.editor->getWidth(), fixture.editor->getHeight(), true);
+        juce::Graphics g (frame);
+        g.reduceClipRegion (juce::Rectangle<int> (100, 150, 530, 420));
+        g.excludeClipRegion (juce::Rectangle<int> (300, 300, 60, 60));
+        fixture.editor->paintEntireComponent (g, true);
+        return frame;
+    };
+    EXPECT_LE (maxChannelDifference (renderClipped (true), renderClipped (false)), tolerance);
+}
+
+TEST (CachedFrames, FollowASkinChangeAndATourThatShowsUp)
+{
+    EditorUnderTest fixture (false);
+    apply (fixture, parameterSets[1]);
+    fixture.renderFrame (false);
+
+    fixture.set ("studio", 1.0f);
+    fixture.editor->applyMode();
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
+
+    fixture.set ("studio", 0.0f);
+    fixture.editor->applyMode();
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
+
+    // While the tour shows, nothing shades the Lab skin.
+    EditorTestAccess::tourOverlay (*fixture.editor).setVisible (true);
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P (BothSkins, CachedFrames, ::testing::Values (false, true),
+                          [] (const auto& testInfo) { return testInfo.param ? "Studio" : "Lab"; });
+
+TEST (CachedFrames, ShadeChildComponentsLikeTheRestOfTheFrame)
+{
+    // Children paint between the background and the shade; a cached frame must
+    // shade whatever they draw, wherever they are.
+    struct Patch : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::orange); }
+    };
+
+    EditorUnderTest fixture (false);
+    apply (fixture, parameterSets[1]);
+    Patch patch;
+    fixture.editor->addAndMakeVisible (patch);
+    patch.setBounds (20, 700, 90, 80);
+    fixture.renderFrame (false);
+
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
+
+    patch.setBounds (900, 30, 150, 60);
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
+}

@@ -1,0 +1,338 @@
+#include "support/EditorFixture.h"
+#include "support/LocalHttpServer.h"
+
+#include "UpdateCheck.h"
+
+#include <atomic>
+
+using GuiTestSupport::findAlertWindows;
+using GuiTestSupport::pumpUntil;
+
+namespace
+{
+    struct VersionCase
+    {
+        const char* candidate;
+        const char* reference;
+        int expected;
+    };
+
+    const juce::String upToDateMessage = "You're on the latest Halcyne (v1.0.0).";
+
+    juce::String jsonVersion (const juce::String& valueJson)
+    {
+        return "{\"product\":\"halcyne\",\"version\":" + valueJson + "}";
+    }
+
+    /** A valid version file of exactly `size` bytes. */
+    juce::String versionFileOfSize (int size)
+    {
+        const juce::String head = "{\"version\":\"9.9.9\",\"pad\":\"";
+        const juce::String tail = "\"}";
+        return head + juce::String::repeatedString ("a", size - head.length() - tail.length()) + tail;
+    }
+}
+
+TEST (CompareVersions, OrdersDottedVersionsPieceByPiece)
+{
+    const VersionCase cases[] = {
+        { "1.0.1", "1.0.0", 1 },
+        { "1.0.0.1", "1.0.0", 1 },
+        { "1..1", "1.0.0", 1 },
+        { "2", "1.0.0", 1 },
+        { "10", "1.0.0", 1 },
+        { "1.10", "1.9", 1 }, // numbers, not text
+        { "1.0.0", "1.0.0", 0 },
+        { "1.0", "1.0.0", 0 },
+        { "1.0.0.0", "1.0.0", 0 },
+        { "1.0.0-beta", "1.0.0", 0 }, // "0-beta" reads as 0
+        { "0.9.9", "1.0.0", -1 },
+        { "beta2", "1.0.0", -1 }, // no leading integer: 0
+        { "", "1.0.0", -1 },
+        { "", "", 0 },
+        { "-1", "0", -1 }, // signed
+        { "1.0.0", "1.0.1", -1 },
+        { "1.0.0", "0.9.9", 1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (UpdateCheck::compareVersions (c.candidate, c.reference), c.expected)
+            << "\"" << c.candidate << "\" against \"" << c.reference << "\"";
+}
+
+TEST (CompareVersions, EmptyVersionIsNeverNewer)
+{
+    EXPECT_FALSE (UpdateCheck::isNewerThanCurrent (""));
+    EXPECT_FALSE (UpdateCheck::isNewerThanCurrent ("1.0.0"));
+    EXPECT_TRUE (UpdateCheck::isNewerThanCurrent ("1.0.1"));
+}
+
+TEST (UpdateMessages, TextsOfBothOutcomes)
+{
+    const auto newer = UpdateCheck::describeResult (true, "1.2.0");
+    EXPECT_EQ (newer.title, "Update available");
+    EXPECT_EQ (newer.message, "Halcyne v1.2.0 is out (you have v1.0.0). Open the product page to grab it.");
+
+    const auto upToDate = UpdateCheck::describeResult (false, "0.9.9");
+    EXPECT_EQ (upToDate.title, "Up to date");
+    EXPECT_EQ (upToDate.message, upToDateMessage);
+}
+
+class VersionFetch : public ::testing::Test
+{
+protected:
+    juce::String fetchBody (const juce::String& body)
+    {
+        server.setReply ({ body });
+        return UpdateCheck::fetchVersionText (juce::URL (server.getBaseUrl() + "/downloads/hx-version.json"));
+    }
+
+    LocalHttpServer server;
+};
+
+TEST_F (VersionFetch, ReadsTheVersionPropertyAsText)
+{
+    ASSERT_TRUE (server.isListening());
+
+    struct Case
+    {
+        juce::String body;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        { jsonVersion ("\"1.2.0\""), "1.2.0" },
+        { jsonVersion ("2"), "2" },
+        { jsonVersion ("10"), "10" },
+        { jsonVersion ("\"1.0.0\""), "1.0.0" },
+        { jsonVersion ("\"0.9.9\""), "0.9.9" },
+        { "<html><body>Not found</body></html>", "" },
+        { "[\"1.2.0\"]", "" },
+        { "42", "" },
+        { "{\"latest\":\"1.2.0\"}", "" },
+        { "", "" },
+        { "{\"version\":", "" },
+        { versionFileOfSize (UpdateCheck::maxVersionFileBytes), "9.9.9" },
+        { versionFileOfSize (UpdateCheck::maxVersionFileBytes + 1), "" },
+        { versionFileOfSize (1024 * 1024), "" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (fetchBody (c.body), c.expected) << c.body.substring (0, 60) << " (" << c.body.length() << " bytes)";
+}
+
+TEST_F (VersionFetch, NoServerGivesNothing)
+{
+    const int closedPort = LocalHttpServer::findClosedPort();
+    ASSERT_GT (closedPort, 0);
+    EXPECT_EQ (UpdateCheck::fetchVersionText (juce::URL ("http://127.0.0.1:" + juce::String (closedPort) + "/downloads/hx-version.json")), "");
+}
+
+TEST_F (VersionFetch, ServerThatNeverAnswersGivesNothing)
+{
+    // libcurl gives up once the transfer stalls for the connection timeout.
+    server.setReply ({ {}, 8000, false });
+    EXPECT_EQ (UpdateCheck::fetchVersionText (juce::URL (server.getBaseUrl() + "/downloads/hx-version.json")), "");
+}
+
+/** Editors whose update checks go to a local server. */
+class EditorUpdateCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (server.isListening());
+        GuiTestSupport::prepareDisplay();
+        previousSite = UpdateCheck::getSiteUrl();
+        UpdateCheck::setSiteUrl (server.getBaseUrl());
+    }
+
+    void TearDown() override
+    {
+        GuiTestSupport::closeEverything();
+        editor.reset();
+        waitForChecks();
+        UpdateCheck::setSiteUrl (previousSite);
+    }
+
+    void makeEditor (const juce::String& servedBody)
+    {
+        server.setReply ({ servedBody });
+        editor = std::make_unique<HalcyneAudioProcessorEditor> (processor);
+    }
+
+    /** Lets every running check finish and its result arrive. */
+    bool waitForChecks (int timeoutMs = 15000)
+    {
+        const bool done = pumpUntil ([] { return UpdateCheck::getNumChecksInFlight() == 0; }, timeoutMs);
+        GuiTestSupport::pump (50);
+        return done;
+    }
+
+    bool updateAvailable() const { return EditorTestAccess::updateAvailable (*editor); }
+    juce::String latestVersion() const { return EditorTestAccess::latestVersion (*editor); }
+
+    GuiTestSupport::SharedDisplayLock displayLock;
+    LocalHttpServer server;
+    juce::String previousSite;
+    HalcyneAudioProcessor processor;
+    std::unique_ptr<HalcyneAudioProcessorEditor> editor;
+};
+
+TEST_F (EditorUpdateCheck, StartUpCheckIsSilentWhateverItFinds)
+{
+    for (const auto& body : { jsonVersion ("\"1.2.0\""), jsonVersion ("\"1.0.0\""), juce::String ("not json") })
+    {
+        makeEditor (body);
+        ASSERT_TRUE (waitForChecks());
+        EXPECT_GE (server.getNumRequests(), 1);
+        EXPECT_TRUE (findAlertWindows().empty()) << body;
+        editor.reset();
+    }
+}
+
+TEST_F (EditorUpdateCheck, OutcomesSetTheFields)
+{
+    struct Case
+    {
+        juce::String body;
+        bool newer;
+        juce::String latest;
+    };
+    const Case cases[] = {
+        { jsonVersion ("\"1.0.1\""), true, "1.0.1" },
+        { jsonVersion ("\"1..1\""), true, "1..1" },
+        { jsonVersion ("10"), true, "10" },
+        { jsonVersion ("\"1.0\""), false, "1.0" },
+        { jsonVersion ("\"1.0.0-beta\""), false, "1.0.0-beta" },
+        { jsonVersion ("\"beta2\""), false, "beta2" },
+        { jsonVersion ("\"0.9.9\""), false, "0.9.9" },
+        { "[1, 2]", false, "" },
+        { "{}", false, "" },
+    };
+
+    makeEditor (jsonVersion ("\"1.2.0\""));
+    ASSERT_TRUE (waitForChecks());
+    ASSERT_TRUE (updateAvailable());
+
+    for (const auto& c : cases)
+    {
+        // Each check starts from a found update, to show that a later one clears it.
+        EditorTestAccess::showUpdateResult (*editor, "1.2.0", false);
+        server.setReply ({ c.body });
+        EditorTestAccess::checkForUpdates (*editor, false);
+        ASSERT_TRUE (waitForChecks());
+
+        EXPECT_EQ (updateAvailable(), c.newer) << c.body;
+        EXPECT_EQ (latestVersion(), c.latest) << c.body;
+    }
+    EXPECT_TRUE (findAlertWindows().empty());
+}
+
+TEST_F (EditorUpdateCheck, RequestedCheckShowsItsOutcome)
+{
+    struct Case
+    {
+        juce::String body;
+        juce::String title, message;
+    };
+    const Case cases[] = {
+        { jsonVersion ("\"1.2.0\""), "Update available", "Halcyne v1.2.0 is out (you have v1.0.0). Open the product page to grab it." },
+        { jsonVersion ("2"), "Update available", "Halcyne v2 is out (you have v1.0.0). Open the product page to grab it." },
+        { jsonVersion ("\"1.0.0\""), "Up to date", upToDateMessage },
+        { jsonVersion ("\"0.9.9\""), "Up to date", upToDateMessage },
+        { "<html>oops</html>", "Up to date", upToDateMessage },
+    };
+
+    makeEditor ({});
+    ASSERT_TRUE (waitForChecks());
+
+    for (const auto& c : cases)
+    {
+        server.setReply ({ c.body });
+        EditorTestAccess::checkForUpdates (*editor, true);
+        ASSERT_TRUE (waitForChecks());
+
+        const auto boxes = findAlertWindows();
+        ASSERT_EQ (boxes.size(), 1u) << c.body;
+        EXPECT_EQ (boxes[0]->getName(), c.title);
+        EXPECT_EQ (boxes[0]->getDescription(), c.title + ". " + c.message);
+        GuiTestSupport::closeEverything();
+    }
+}
+
+TEST_F (EditorUpdateCheck, FailedRequestedCheckClearsTheDotAndSaysUpToDate)
+{
+    makeEditor (jsonVersion ("\"1.2.0\""));
+    ASSERT_TRUE (waitForChecks());
+    ASSERT_TRUE (updateAvailable());
+
+    const int closedPort = LocalHttpServer::findClosedPort();
+    UpdateCheck::setSiteUrl ("http://127.0.0.1:" + juce::String (closedPort));
+    EditorTestAccess::checkForUpdates (*editor, true);
+    ASSERT_TRUE (waitForChecks());
+
+    EXPECT_FALSE (updateAvailable());
+    EXPECT_EQ (latestVersion(), "");
+    const auto boxes = findAlertWindows();
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0]->getName(), "Up to date");
+}
+
+TEST_F (EditorUpdateCheck, TwoRequestsShowTwoBoxes)
+{
+    makeEditor (jsonVersion ("\"1.0.0\""));
+    ASSERT_TRUE (waitForChecks());
+
+    EditorTestAccess::checkForUpdates (*editor, true);
+    EditorTestAccess::checkForUpdates (*editor, true);
+    ASSERT_TRUE (waitForChecks());
+    EXPECT_EQ (findAlertWindows().size(), 2u);
+}
+
+TEST_F (EditorUpdateCheck, SlowServerNeverBlocksTheMessageThread)
+{
+    makeEditor (jsonVersion ("\"1.0.0\""));
+    ASSERT_TRUE (waitForChecks());
+
+    server.setReply ({ {}, 8000, false }); // accepts, then stays silent
+    EditorTestAccess::checkForUpdates (*editor, true);
+
+    // While the worker waits on the server, messages keep flowing.
+    std::atomic<bool> ran { false };
+    juce::MessageManager::callAsync ([&ran] { ran = true; });
+    GuiTestSupport::pump (300);
+    EXPECT_TRUE (ran.load());
+    EXPECT_EQ (UpdateCheck::getNumChecksInFlight(), 1);
+    EXPECT_TRUE (findAlertWindows().empty());
+
+    // Then the stalled transfer gives up and the check counts as failed.
+    ASSERT_TRUE (waitForChecks());
+    const auto boxes = findAlertWindows();
+    ASSERT_EQ (boxes.size(), 1u);
+    EXPECT_EQ (boxes[0]->getName(), "Up to date");
+}
+
+TEST_F (EditorUpdateCheck, AnswerForADeletedEditorLeavesNoTrace)
+{
+    makeEditor (jsonVersion ("\"1.0.0\""));
+    ASSERT_TRUE (waitForChecks());
+
+    server.setReply ({ jsonVersion ("\"1.2.0\""), 1000 });
+    EditorTestAccess::checkForUpdates (*editor, true);
+    GuiTestSupport::pump (100);
+    ASSERT_EQ (UpdateCheck::getNumChecksInFlight(), 1);
+    editor.reset();
+
+    ASSERT_TRUE (waitForChecks());
+    GuiTestSupport::pump (200);
+    EXPECT_TRUE (findAlertWindows().empty());
+
+    // A new editor starts clean and runs its own check.
+    const int requestsBefore = server.getNumRequests();
+    server.setReply ({ jsonVersion ("\"1.0.0\"") });
+    editor = std::make_unique<HalcyneAudioProcessorEditor> (processor);
+    EXPECT_FALSE (updateAvailable());
+    EXPECT_EQ (latestVersion(), "");
+    ASSERT_TRUE (waitForChecks());
+    EXPECT_EQ (server.getNumRequests(), requestsBefore + 1);
+}
