@@ -251,6 +251,8 @@ void LayerEngine::renderLayers (const float* mono, const float* valve, const flo
 
     for (int n = 0; n < numSamples; ++n)
     {
+        // Written sample by sample, not ahead for the whole chunk: the longest
+        // pre-delay reaches to within eight samples of the write position.
         pre[preDelayWriteIndex] = mono[n];
         const auto preDelayOffset = _mm_set1_ps ((float) maxPreDelaySamples * valve[n]);
         const auto preWriteF = _mm_set1_ps ((float) preDelayWriteIndex);
