@@ -1,26 +1,36 @@
 #include "LaneMath.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#if defined(_MSC_VER) && ! defined(__clang__)
+    #include <intrin.h>
+#endif
 
 namespace LaneMath
 {
 #if HALCYNE_SSE2
     namespace
     {
-        inline int countTrailingZeros (int bits) noexcept
+        // Position of the lowest set bit of a non-zero mask.
+        inline int countTrailingZeros (unsigned int bits) noexcept
         {
+#if defined(__GNUC__) || defined(__clang__)
+            return __builtin_ctz (bits);
+#elif defined(_MSC_VER)
+            unsigned long index = 0;
+            _BitScanForward (&index, bits);
+            return (int) index;
+#else
             int n = 0;
-            while ((bits & 1) == 0)
-            {
-                bits >>= 1;
+            for (; (bits & 1) == 0; bits >>= 1)
                 ++n;
-            }
             return n;
+#endif
         }
 
-        constexpr double sinCoefficients[] = { s5, s4, s3, s2, s1 };
-        constexpr double cosCoefficients[] = { c4, c3, c2, c1 };
-        constexpr double exp2Coefficients[] = { e8, e7, e6, e5, e4, e3, e2, e1 };
+        constexpr double sinCoefficients[] = { s6, s5, s4, s3, s2, s1 };
+        constexpr double exp2Coefficients[] = { e7, e6, e5, e4, e3, e2, e1 };
 
         // Horner evaluation, coefficients from the highest power down.
         template <std::size_t size>
@@ -32,26 +42,18 @@ namespace LaneMath
             return acc;
         }
 
+        // x = n * pi + r with |r| <= pi / 2, and sin x = (-1)^n sin r.
         inline __m128d sin2 (__m128d x) noexcept
         {
-            const auto n = _mm_cvtpd_epi32 (_mm_mul_pd (x, _mm_set1_pd (twoOverPi)));
+            const auto n = _mm_cvtpd_epi32 (_mm_mul_pd (x, _mm_set1_pd (oneOverPi)));
             const auto nd = _mm_cvtepi32_pd (n);
-            const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (pio2Hi))),
-                _mm_mul_pd (nd, _mm_set1_pd (pio2Lo)));
+            const auto r = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (nd, _mm_set1_pd (piHi))),
+                _mm_mul_pd (nd, _mm_set1_pd (piLo)));
             const auto z = _mm_mul_pd (r, r);
+            const auto value = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, z), horner (z, sinCoefficients)));
 
-            const auto sinPoly = horner (z, sinCoefficients);
-            const auto sinR = _mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, z), sinPoly));
-            const auto cosPoly = horner (z, cosCoefficients);
-            const auto cosR = _mm_add_pd (_mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (_mm_set1_pd (0.5), z)),
-                _mm_mul_pd (_mm_mul_pd (z, z), cosPoly));
-
-            // Quadrant n: odd quadrants take the cosine, quadrants 2 and 3 flip the sign.
             const auto nn = _mm_shuffle_epi32 (n, _MM_SHUFFLE (1, 1, 0, 0));
-            const auto one = _mm_set1_epi32 (1);
-            const auto odd = _mm_castsi128_pd (_mm_cmpeq_epi32 (_mm_and_si128 (nn, one), one));
-            const auto value = _mm_or_pd (_mm_and_pd (odd, cosR), _mm_andnot_pd (odd, sinR));
-            const auto sign = _mm_slli_epi64 (_mm_and_si128 (nn, _mm_set1_epi32 (2)), 62);
+            const auto sign = _mm_slli_epi64 (_mm_and_si128 (nn, _mm_set1_epi32 (1)), 63);
             return _mm_xor_pd (value, _mm_castsi128_pd (sign));
         }
 
@@ -67,111 +69,103 @@ namespace LaneMath
 
         // Evaluates fn in double precision and rounds once. Where the exact value lies
         // so close to the midpoint between two floats that the standard library's
-        // last-bit rounding could go the other way, the lane takes the standard
+        // last-bit rounding could go the other way, the value takes the standard
         // library's own answer, so the results match it bit for bit.
         template <typename Fn, typename Reference>
-        inline void apply8 (const float* x, float* out, Fn fn, Reference reference, double midpointMargin) noexcept
+        inline void applyBatch (const float* x, float* out, int count, Fn fn, Reference reference, double midpointMargin) noexcept
         {
-            const auto exponentMask = _mm_set1_epi32 (0x7f800000);
+            // Rounding to float drops the low 29 of the double's 52 fraction bits; they
+            // sit at 2^28 exactly on a midpoint. Results below the smallest normal
+            // float round differently and always take the library's answer.
+            const auto droppedBits = _mm_set1_epi64x ((1LL << 29) - 1);
+            const auto midpoint = _mm_set1_epi32 (1 << 28);
+            const auto window = (int) (midpointMargin * (double) (1 << 29));
+            const auto below = _mm_set1_epi32 (-window);
+            const auto above = _mm_set1_epi32 (window);
             const auto absMask = _mm_castsi128_pd (_mm_set1_epi64x (0x7fffffffffffffffLL));
-            const auto margin = _mm_set1_pd (0.5 - midpointMargin);
-            int ambiguous = 0;
+            const auto smallestNormal = _mm_set1_pd (1.17549435082228750797e-38);
 
-            for (int i = 0; i < 8; i += 4)
+            const auto offMidpoint = [&] (__m128d dLo, __m128d dHi)
             {
-                const auto v = _mm_loadu_ps (x + i);
-                const auto dLo = fn (_mm_cvtps_pd (v));
-                const auto dHi = fn (_mm_cvtps_pd (_mm_movehl_ps (v, v)));
-                const auto rounded = _mm_movelh_ps (_mm_cvtpd_ps (dLo), _mm_cvtpd_ps (dHi));
-                _mm_storeu_ps (out + i, rounded);
+                const auto lo = _mm_castsi128_ps (_mm_and_si128 (_mm_castpd_si128 (dLo), droppedBits));
+                const auto hi = _mm_castsi128_ps (_mm_and_si128 (_mm_castpd_si128 (dHi), droppedBits));
+                const auto offset = _mm_sub_epi32 (_mm_castps_si128 (_mm_shuffle_ps (lo, hi, _MM_SHUFFLE (2, 0, 2, 0))), midpoint);
+                const auto near = _mm_and_si128 (_mm_cmpgt_epi32 (offset, below), _mm_cmplt_epi32 (offset, above));
+                const auto tiny = _mm_movemask_pd (_mm_cmplt_pd (_mm_and_pd (dLo, absMask), smallestNormal))
+                                  | (_mm_movemask_pd (_mm_cmplt_pd (_mm_and_pd (dHi, absMask), smallestNormal)) << 2);
+                return (unsigned int) (_mm_movemask_ps (_mm_castsi128_ps (near)) | tiny);
+            };
 
-                // ulp of the float just below the result in magnitude (the finer one at powers of two)
-                const auto magnitudeBits = _mm_and_si128 (_mm_castps_si128 (rounded), _mm_set1_epi32 (0x7fffffff));
-                const auto ulpBits = _mm_sub_epi32 (_mm_and_si128 (_mm_sub_epi32 (magnitudeBits, _mm_set1_epi32 (1)), exponentMask),
-                    _mm_set1_epi32 (23 << 23));
-                const auto ulp = _mm_castsi128_ps (_mm_and_si128 (ulpBits, _mm_cmpgt_epi32 (ulpBits, _mm_setzero_si128())));
-                const auto ulpLo = _mm_cvtps_pd (ulp);
-                const auto ulpHi = _mm_cvtps_pd (_mm_movehl_ps (ulp, ulp));
-                const auto errLo = _mm_and_pd (_mm_sub_pd (dLo, _mm_cvtps_pd (rounded)), absMask);
-                const auto errHi = _mm_and_pd (_mm_sub_pd (dHi, _mm_cvtps_pd (_mm_movehl_ps (rounded, rounded))), absMask);
-                ambiguous |= (_mm_movemask_pd (_mm_cmpgt_pd (errLo, _mm_mul_pd (margin, ulpLo)))
-                                 | (_mm_movemask_pd (_mm_cmpgt_pd (errHi, _mm_mul_pd (margin, ulpHi))) << 2))
-                             << i;
-            }
-
-            while (ambiguous != 0)
+            // Runs of 32 values: evaluated first, then the few ambiguous ones redone.
+            for (int runStart = 0; runStart < count; runStart += 32)
             {
-                const auto lane = countTrailingZeros (ambiguous);
-                out[lane] = reference (x[lane]);
-                ambiguous &= ambiguous - 1;
+                const auto runEnd = std::min (runStart + 32, count);
+                unsigned int ambiguous = 0;
+
+                for (int i = runStart; i < runEnd; i += 4)
+                {
+                    const auto v = _mm_loadu_ps (x + i);
+                    const auto dLo = fn (_mm_cvtps_pd (v));
+                    const auto dHi = fn (_mm_cvtps_pd (_mm_movehl_ps (v, v)));
+                    _mm_storeu_ps (out + i, _mm_movelh_ps (_mm_cvtpd_ps (dLo), _mm_cvtpd_ps (dHi)));
+                    ambiguous |= offMidpoint (dLo, dHi) << (i - runStart);
+                }
+
+                while (ambiguous != 0)
+                {
+                    const auto index = runStart + countTrailingZeros (ambiguous);
+                    out[index] = reference (x[index]);
+                    ambiguous &= ambiguous - 1;
+                }
             }
         }
     }
 
-    void sin8 (const float* x, float* out) noexcept
+    void sinBatch (const float* x, float* out, int count) noexcept
     {
-        apply8 (x, out, sin2, [] (float v) { return std::sin (v); }, sinMidpointMargin);
+        applyBatch (x, out, count, sin2, [] (float v) { return std::sin (v); }, sinMidpointMargin);
     }
 
-    void tanh2 (float a, float b, float& tanhA, float& tanhB) noexcept
+    void exp2Batch (const float* x, float* out, int count) noexcept
+    {
+        applyBatch (x, out, count, exp22, [] (float v) { return std::exp2 (v); }, exp2MidpointMargin);
+    }
+
+    void tanhBatch (const float* x, float* out, int count) noexcept
     {
         const auto limit = _mm_set1_pd (10.0);
-        const auto u = _mm_min_pd (_mm_max_pd (_mm_set_pd ((double) b, (double) a), _mm_sub_pd (_mm_setzero_pd(), limit)), limit);
-        const auto e = exp22 (_mm_mul_pd (u, _mm_set1_pd (2.8853900817779268))); // e^(2u)
         const auto one = _mm_set1_pd (1.0);
-        const auto t = _mm_cvtpd_ps (_mm_div_pd (_mm_sub_pd (e, one), _mm_add_pd (e, one)));
-        tanhA = _mm_cvtss_f32 (t);
-        tanhB = _mm_cvtss_f32 (_mm_shuffle_ps (t, t, 1));
-    }
+        const auto tanhOf = [&] (__m128d v)
+        {
+            const auto u = _mm_min_pd (_mm_max_pd (v, _mm_sub_pd (_mm_setzero_pd(), limit)), limit);
+            const auto e = exp22 (_mm_mul_pd (u, _mm_set1_pd (2.8853900817779268))); // e^(2u)
+            return _mm_cvtpd_ps (_mm_div_pd (_mm_sub_pd (e, one), _mm_add_pd (e, one)));
+        };
 
-    void exp28 (const float* x, float* out) noexcept
-    {
-        apply8 (x, out, exp22, [] (float v) { return std::exp2 (v); }, exp2MidpointMargin);
+        for (int i = 0; i < count; i += 4)
+        {
+            const auto v = _mm_loadu_ps (x + i);
+            _mm_storeu_ps (out + i, _mm_movelh_ps (tanhOf (_mm_cvtps_pd (v)), tanhOf (_mm_cvtps_pd (_mm_movehl_ps (v, v)))));
+        }
     }
 #else
-    namespace
+    // Without SSE2 the standard library's own functions give the same results.
+    void sinBatch (const float* x, float* out, int count) noexcept
     {
-        inline double poly (double z, std::initializer_list<double> coefficientsHighToLow) noexcept
-        {
-            auto it = coefficientsHighToLow.begin();
-            auto acc = *it++;
-            for (; it != coefficientsHighToLow.end(); ++it)
-                acc = acc * z + *it;
-            return acc;
-        }
+        for (int i = 0; i < count; ++i)
+            out[i] = std::sin (x[i]);
     }
 
-    void sin8 (const float* x, float* out) noexcept
+    void exp2Batch (const float* x, float* out, int count) noexcept
     {
-        for (int i = 0; i < 8; ++i)
-        {
-            const auto xd = (double) x[i];
-            const auto nd = std::nearbyint (xd * twoOverPi);
-            const auto n = (long long) nd;
-            const auto r = (xd - nd * pio2Hi) - nd * pio2Lo;
-            const auto z = r * r;
-            const auto value = (n & 1) != 0 ? (1.0 - 0.5 * z) + z * z * horner (z, cosCoefficients)
-                                            : r + r * z * horner (z, sinCoefficients);
-            out[i] = (float) ((n & 2) != 0 ? -value : value);
-        }
+        for (int i = 0; i < count; ++i)
+            out[i] = std::exp2 (x[i]);
     }
 
-    void tanh2 (float a, float b, float& tanhA, float& tanhB) noexcept
+    void tanhBatch (const float* x, float* out, int count) noexcept
     {
-        tanhA = std::tanh (a);
-        tanhB = std::tanh (b);
-    }
-
-    void exp28 (const float* x, float* out) noexcept
-    {
-        for (int i = 0; i < 8; ++i)
-        {
-            const auto xd = (double) x[i];
-            const auto nd = std::nearbyint (xd);
-            const auto r = xd - nd;
-            const auto p = 1.0 + r * horner (r, exp2Coefficients);
-            out[i] = (float) std::ldexp (p, (int) nd);
-        }
+        for (int i = 0; i < count; ++i)
+            out[i] = std::tanh (x[i]);
     }
 #endif
 }

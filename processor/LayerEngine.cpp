@@ -24,6 +24,10 @@ namespace
     constexpr float twoPi = 6.2831855f;
     constexpr double straightFadeSeconds = 0.005;
 
+    // Samples whose parameter values, drift ratios and saturation are computed
+    // together before the layers render them one by one.
+    constexpr int chunkSize = 32;
+
     inline float softClip (float y) noexcept
     {
         if (y > 0.7f)
@@ -225,160 +229,171 @@ void LayerEngine::updateSteadyRatios (float detune, float span) noexcept
     for (int i = 0; i < numLayers; ++i)
     {
         const auto cents = detune * detuneFactor[i] * 28.0f;
-        laneRatio[i] = std::exp2 ((cents / 100.0f + span * interval[i]) / 12.0f);
+        steadyRatio[i] = std::exp2 ((cents / 100.0f + span * interval[i]) / 12.0f);
     }
 }
 
-void LayerEngine::updateDriftingRatios (float detune, float span, float driftCents) noexcept
+void LayerEngine::renderLayers (const float* mono, const float* valve, const float* ratioRows, const int* sounding,
+                                float* layerOut, int numSamples) noexcept
 {
-    ratiosSteady = false;
-    alignas (16) float argument[numLayers];
-    alignas (16) float wander[numLayers];
-
-#if HALCYNE_SSE2
-    for (int i = 0; i < numLayers; i += 4)
-        _mm_store_ps (argument + i, _mm_mul_ps (_mm_load_ps (laneLfoPhase + i), _mm_set1_ps (twoPi)));
-    LaneMath::sin8 (argument, wander);
-    for (int i = 0; i < numLayers; i += 4)
-    {
-        const auto fixedCents = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (detune), _mm_load_ps (detuneFactor + i)), _mm_set1_ps (28.0f));
-        const auto cents = _mm_add_ps (_mm_mul_ps (_mm_load_ps (wander + i), _mm_set1_ps (driftCents)), fixedCents);
-        const auto semitones = _mm_add_ps (_mm_div_ps (cents, _mm_set1_ps (100.0f)), _mm_mul_ps (_mm_set1_ps (span), _mm_load_ps (interval + i)));
-        _mm_store_ps (argument + i, _mm_div_ps (semitones, _mm_set1_ps (12.0f)));
-    }
-#else
-    for (int i = 0; i < numLayers; ++i)
-        argument[i] = laneLfoPhase[i] * twoPi;
-    LaneMath::sin8 (argument, wander);
-    for (int i = 0; i < numLayers; ++i)
-    {
-        const auto cents = wander[i] * driftCents + detune * detuneFactor[i] * 28.0f;
-        argument[i] = (cents / 100.0f + span * interval[i]) / 12.0f;
-    }
-#endif
-    LaneMath::exp28 (argument, laneRatio);
-}
-
-void LayerEngine::renderLayers (float valve, float* layerOut) noexcept
-{
-    const auto preDelayOffset = (float) maxPreDelaySamples * valve;
-    const auto* pre = preDelayBuffer.data();
+    auto* pre = preDelayBuffer.data();
 
 #if HALCYNE_SSE2
     const auto zero = _mm_setzero_ps();
     const auto one = _mm_set1_ps (1.0f);
     const auto preLengthF = _mm_set1_ps ((float) preDelayLength);
     const auto preLength = _mm_set1_epi32 (preDelayLength);
-    const auto preWriteF = _mm_set1_ps ((float) preDelayWriteIndex);
     const auto fadeStep = _mm_set1_ps (straightFadeStep);
 
-    for (int base = 0; base < numLayers; base += 4)
+    // The lanes' phases and crossfades stay in registers through the chunk.
+    __m128 phase[2] = { _mm_load_ps (lanePhase), _mm_load_ps (lanePhase + 4) };
+    __m128 straightMix[2] = { _mm_load_ps (laneStraightMix), _mm_load_ps (laneStraightMix + 4) };
+
+    for (int n = 0; n < numSamples; ++n)
     {
-        // Pre-delay: linear read of the mono input history.
-        auto rp = _mm_sub_ps (preWriteF, _mm_mul_ps (_mm_set1_ps (preDelayOffset), _mm_load_ps (preDelayTap + base)));
-        rp = _mm_add_ps (rp, _mm_and_ps (_mm_cmplt_ps (rp, zero), preLengthF));
-        auto k = _mm_cvttps_epi32 (rp);
-        const auto frac = _mm_sub_ps (rp, _mm_cvtepi32_ps (k));
-        k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, _mm_sub_epi32 (preLength, _mm_set1_epi32 (1))), preLength));
+        // Written sample by sample, not ahead for the whole chunk: the longest
+        // pre-delay reaches to within eight samples of the write position.
+        pre[preDelayWriteIndex] = mono[n];
+        const auto preDelayOffset = _mm_set1_ps ((float) maxPreDelaySamples * valve[n]);
+        const auto preWriteF = _mm_set1_ps ((float) preDelayWriteIndex);
+        const auto* ratios = ratioRows + n * numLayers;
+        auto* out = layerOut + n * numLayers;
 
-        alignas (16) int index[4];
-        _mm_store_si128 (reinterpret_cast<__m128i*> (index), k);
-        alignas (16) float a[4], b[4];
-        for (int j = 0; j < 4; ++j)
+        for (int g = 0; g < 2; ++g)
         {
-            const auto k1 = index[j] + 1 == preDelayLength ? 0 : index[j] + 1;
-            a[j] = pre[index[j]];
-            b[j] = pre[k1];
+            const auto base = 4 * g;
+
+            // Pre-delay: linear read of the mono input history.
+            auto rp = _mm_sub_ps (preWriteF, _mm_mul_ps (preDelayOffset, _mm_load_ps (preDelayTap + base)));
+            rp = _mm_add_ps (rp, _mm_and_ps (_mm_cmplt_ps (rp, zero), preLengthF));
+            auto k = _mm_cvttps_epi32 (rp);
+            const auto frac = _mm_sub_ps (rp, _mm_cvtepi32_ps (k));
+            k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, _mm_sub_epi32 (preLength, _mm_set1_epi32 (1))), preLength));
+
+            alignas (16) int index[4];
+            _mm_store_si128 (reinterpret_cast<__m128i*> (index), k);
+            const auto next = [this] (int i) { return i + 1 == preDelayLength ? 0 : i + 1; };
+            // Built from scalars in registers: assembling them in memory would stall
+            // the vector load behind the narrower stores.
+            const auto va = _mm_setr_ps (pre[index[0]], pre[index[1]], pre[index[2]], pre[index[3]]);
+            const auto vb = _mm_setr_ps (pre[next (index[0])], pre[next (index[1])], pre[next (index[2])], pre[next (index[3])]);
+            const auto x = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (vb, va), frac), va);
+
+            alignas (16) float xs[4];
+            _mm_store_ps (xs, x);
+            for (int j = 0; j < 4; ++j)
+                laneBuffer[base + j][laneWriteIndex[base + j]] = xs[j];
+
+            const auto ratio = _mm_load_ps (ratios + base);
+            const auto nearOne = _mm_cmplt_ps (absPs (_mm_sub_ps (one, ratio)), _mm_set1_ps (0.0001f));
+            const auto mix = straightMix[g];
+            const auto resting = _mm_and_ps (nearOne, _mm_cmpge_ps (mix, one));
+            const auto size = _mm_load_si128 (reinterpret_cast<const __m128i*> (laneSize + base));
+            const auto writeIndex = _mm_load_si128 (reinterpret_cast<const __m128i*> (laneWriteIndex + base));
+
+            auto y = x;
+            if (_mm_movemask_ps (resting) != 0xf)
+            {
+                // Pitch shifter: two taps half a window apart, each faded by its triangular weight.
+                const auto window = _mm_load_ps (laneWindow + base);
+
+                // Layers with no gain keep their phase and crossfade moving so they
+                // sound right when they fade in, but nothing hears their taps.
+                auto shifted = zero;
+                if (base < sounding[n])
+                {
+                    const auto sizeF = _mm_load_ps (laneSizeF + base);
+                    const auto writeIndexF = _mm_cvtepi32_ps (writeIndex);
+                    auto p2 = _mm_add_ps (_mm_load_ps (laneHalfWindow + base), phase[g]);
+                    p2 = _mm_sub_ps (p2, _mm_and_ps (_mm_cmpge_ps (p2, window), window));
+                    shifted = _mm_add_ps (
+                        _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, p2), tapWeight (p2, window)),
+                        _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, phase[g]), tapWeight (phase[g], window)));
+                }
+
+                auto advanced = _mm_add_ps (phase[g], _mm_sub_ps (one, ratio));
+                advanced = _mm_sub_ps (advanced, _mm_and_ps (_mm_cmpge_ps (advanced, window), window));
+                advanced = _mm_add_ps (advanced, _mm_and_ps (_mm_cmplt_ps (advanced, zero), window));
+
+                const auto newMix = selectPs (nearOne, _mm_min_ps (_mm_add_ps (mix, fadeStep), one), _mm_max_ps (_mm_sub_ps (mix, fadeStep), zero));
+                const auto blended = _mm_add_ps (_mm_mul_ps (shifted, _mm_sub_ps (one, newMix)), _mm_mul_ps (x, newMix));
+
+                y = selectPs (resting, x, blended);
+                phase[g] = selectPs (resting, phase[g], advanced);
+                straightMix[g] = newMix;
+            }
+            _mm_store_ps (out + base, y);
+
+            auto nextWrite = _mm_add_epi32 (writeIndex, _mm_set1_epi32 (1));
+            nextWrite = _mm_andnot_si128 (_mm_cmpeq_epi32 (nextWrite, size), nextWrite);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (laneWriteIndex + base), nextWrite);
         }
-        const auto va = _mm_load_ps (a);
-        const auto x = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (_mm_load_ps (b), va), frac), va);
 
-        alignas (16) float xs[4];
-        _mm_store_ps (xs, x);
-        for (int j = 0; j < 4; ++j)
-            laneBuffer[base + j][laneWriteIndex[base + j]] = xs[j];
+        if (++preDelayWriteIndex == preDelayLength)
+            preDelayWriteIndex = 0;
+    }
 
-        const auto ratio = _mm_load_ps (laneRatio + base);
-        const auto nearOne = _mm_cmplt_ps (absPs (_mm_sub_ps (one, ratio)), _mm_set1_ps (0.0001f));
-        const auto mix = _mm_load_ps (laneStraightMix + base);
-        const auto resting = _mm_and_ps (nearOne, _mm_cmpge_ps (mix, one));
-        const auto size = _mm_load_si128 (reinterpret_cast<const __m128i*> (laneSize + base));
-
-        auto y = x;
-        if (_mm_movemask_ps (resting) != 0xf)
-        {
-            // Pitch shifter: two taps half a window apart, each faded by its triangular weight.
-            const auto phase = _mm_load_ps (lanePhase + base);
-            const auto window = _mm_load_ps (laneWindow + base);
-            const auto sizeF = _mm_load_ps (laneSizeF + base);
-            const auto writeIndexF = _mm_cvtepi32_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneWriteIndex + base)));
-
-            auto p2 = _mm_add_ps (_mm_load_ps (laneHalfWindow + base), phase);
-            p2 = _mm_sub_ps (p2, _mm_and_ps (_mm_cmpge_ps (p2, window), window));
-            const auto shifted = _mm_add_ps (
-                _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, p2), tapWeight (p2, window)),
-                _mm_mul_ps (readCubic4 (laneBuffer + base, laneSize + base, size, sizeF, writeIndexF, phase), tapWeight (phase, window)));
-
-            auto advanced = _mm_add_ps (phase, _mm_sub_ps (one, ratio));
-            advanced = _mm_sub_ps (advanced, _mm_and_ps (_mm_cmpge_ps (advanced, window), window));
-            advanced = _mm_add_ps (advanced, _mm_and_ps (_mm_cmplt_ps (advanced, zero), window));
-
-            const auto newMix = selectPs (nearOne, _mm_min_ps (_mm_add_ps (mix, fadeStep), one), _mm_max_ps (_mm_sub_ps (mix, fadeStep), zero));
-            const auto blended = _mm_add_ps (_mm_mul_ps (shifted, _mm_sub_ps (one, newMix)), _mm_mul_ps (x, newMix));
-
-            y = selectPs (resting, x, blended);
-            _mm_store_ps (lanePhase + base, selectPs (resting, phase, advanced));
-            _mm_store_ps (laneStraightMix + base, newMix);
-        }
-        _mm_store_ps (layerOut + base, y);
-
-        auto nextWrite = _mm_add_epi32 (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneWriteIndex + base)), _mm_set1_epi32 (1));
-        nextWrite = _mm_andnot_si128 (_mm_cmpeq_epi32 (nextWrite, size), nextWrite);
-        _mm_store_si128 (reinterpret_cast<__m128i*> (laneWriteIndex + base), nextWrite);
+    for (int g = 0; g < 2; ++g)
+    {
+        _mm_store_ps (lanePhase + 4 * g, phase[g]);
+        _mm_store_ps (laneStraightMix + 4 * g, straightMix[g]);
     }
 #else
-    for (int i = 0; i < numLayers; ++i)
+    for (int n = 0; n < numSamples; ++n)
     {
-        auto rp = (float) preDelayWriteIndex - preDelayOffset * preDelayTap[i];
-        if (rp < 0.0f)
-            rp += (float) preDelayLength;
-        auto k = (int) rp;
-        const auto frac = rp - (float) k;
-        if (k >= preDelayLength)
-            k -= preDelayLength;
-        const auto k1 = k + 1 == preDelayLength ? 0 : k + 1;
-        const auto x = (pre[k1] - pre[k]) * frac + pre[k];
+        pre[preDelayWriteIndex] = mono[n];
+        const auto preDelayOffset = (float) maxPreDelaySamples * valve[n];
 
-        PitchLayer& layer = layers[(size_t) i];
-        layer.writeIndex = laneWriteIndex[i];
-        layer.buffer[(size_t) layer.writeIndex] = x;
-
-        const auto ratio = laneRatio[i];
-        const auto nearOne = std::abs (1.0f - ratio) < 0.0001f;
-        auto y = x;
-        if (! (nearOne && laneStraightMix[i] >= 1.0f))
+        for (int i = 0; i < numLayers; ++i)
         {
-            const auto window = laneWindow[i];
-            auto& phase = lanePhase[i];
-            auto p2 = window * 0.5f + phase;
-            if (p2 >= window)
-                p2 -= window;
-            const auto shifted = layer.readCubic (p2) * (1.0f - std::abs (2.0f * p2 / window - 1.0f))
-                               + layer.readCubic (phase) * (1.0f - std::abs (2.0f * phase / window - 1.0f));
-            phase += 1.0f - ratio;
-            if (phase >= window)
-                phase -= window;
-            if (phase < 0.0f)
-                phase += window;
+            auto rp = (float) preDelayWriteIndex - preDelayOffset * preDelayTap[i];
+            if (rp < 0.0f)
+                rp += (float) preDelayLength;
+            auto k = (int) rp;
+            const auto frac = rp - (float) k;
+            if (k >= preDelayLength)
+                k -= preDelayLength;
+            const auto k1 = k + 1 == preDelayLength ? 0 : k + 1;
+            const auto x = (pre[k1] - pre[k]) * frac + pre[k];
 
-            auto& mix = laneStraightMix[i];
-            mix = nearOne ? std::min (mix + straightFadeStep, 1.0f) : std::max (mix - straightFadeStep, 0.0f);
-            y = shifted * (1.0f - mix) + x * mix;
+            PitchLayer& layer = layers[(size_t) i];
+            layer.writeIndex = laneWriteIndex[i];
+            layer.buffer[(size_t) layer.writeIndex] = x;
+
+            const auto ratio = ratioRows[n * numLayers + i];
+            const auto nearOne = std::abs (1.0f - ratio) < 0.0001f;
+            auto y = x;
+            if (! (nearOne && laneStraightMix[i] >= 1.0f))
+            {
+                const auto window = laneWindow[i];
+                auto& phase = lanePhase[i];
+                auto shifted = 0.0f;
+                if (i < sounding[n])
+                {
+                    auto p2 = window * 0.5f + phase;
+                    if (p2 >= window)
+                        p2 -= window;
+                    shifted = layer.readCubic (p2) * (1.0f - std::abs (2.0f * p2 / window - 1.0f))
+                            + layer.readCubic (phase) * (1.0f - std::abs (2.0f * phase / window - 1.0f));
+                }
+                phase += 1.0f - ratio;
+                if (phase >= window)
+                    phase -= window;
+                if (phase < 0.0f)
+                    phase += window;
+
+                auto& mix = laneStraightMix[i];
+                mix = nearOne ? std::min (mix + straightFadeStep, 1.0f) : std::max (mix - straightFadeStep, 0.0f);
+                y = shifted * (1.0f - mix) + x * mix;
+            }
+            layerOut[n * numLayers + i] = y;
+
+            if (++laneWriteIndex[i] == laneSize[i])
+                laneWriteIndex[i] = 0;
         }
-        layerOut[i] = y;
 
-        if (++laneWriteIndex[i] == laneSize[i])
-            laneWriteIndex[i] = 0;
+        if (++preDelayWriteIndex == preDelayLength)
+            preDelayWriteIndex = 0;
     }
 #endif
 }
@@ -393,80 +408,258 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     auto* right = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1) : nullptr;
 
     const auto lfoRate = (float) (lfoBaseHz / sampleRate);
-    float lfoIncrement[numLayers];
     for (int i = 0; i < numLayers; ++i)
         lfoIncrement[i] = lfoRate * lfoRateFactor[i];
-    const auto N = (float) freezeLength;
     double sumOfSquares = 0.0;
 
     loadLaneState();
 
+    for (int start = 0; start < numSamples; start += chunkSize)
+        renderChunk (left + start, right != nullptr ? right + start : nullptr, std::min (chunkSize, numSamples - start), sumOfSquares);
+
+    storeLaneState();
+
+    const auto rms = std::sqrt (sumOfSquares / (double) std::max (numSamples, 1));
+    const auto level = std::clamp ((float) rms * 1.6f, 0.0f, 1.0f);
+    const auto old = outputLevel.load();
+    outputLevel.store (old + (level - old) * 0.25f);
+}
+
+void LayerEngine::renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept
+{
+    alignas (16) float layerCount[chunkSize], detune[chunkSize], span[chunkSize], valve[chunkSize], width[chunkSize],
+        mix[chunkSize], drive[chunkSize], driftCents[chunkSize], freeze[chunkSize];
+
+    const auto follow = [numSamples] (Smoother& smoother, float* values)
+    {
+        if (smoother.isSmoothing())
+            for (int n = 0; n < numSamples; ++n)
+                values[n] = smoother.getNextValue();
+        else
+            std::fill (values, values + numSamples, smoother.getTargetValue());
+    };
+    follow (smoothedLayers, layerCount);
+    follow (smoothedDetune, detune);
+    follow (smoothedSpan, span);
+    follow (smoothedValve, valve);
+    follow (smoothedWidth, width);
+    follow (smoothedMix, mix);
+    follow (smoothedDrive, drive);
+    follow (smoothedDrift, driftCents);
+    follow (smoothedFreeze, freeze);
+    for (int n = 0; n < numSamples; ++n)
+        driftCents[n] *= 22.0f;
+
+    // Drift: the LFOs run ahead through the chunk, and the ratios of every
+    // drifting sample are worked out in two long batches.
+    alignas (16) float driftArgument[chunkSize * numLayers];
+    alignas (16) float driftRatio[chunkSize * numLayers];
+    alignas (16) float ratioRows[chunkSize * numLayers];
+    int numDrifting = 0;
+
+#if HALCYNE_SSE2
+    auto lfoLo = _mm_load_ps (laneLfoPhase);
+    auto lfoHi = _mm_load_ps (laneLfoPhase + 4);
+    const auto one = _mm_set1_ps (1.0f);
+    const auto twoPiV = _mm_set1_ps (twoPi);
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto layerCount = smoothedLayers.getNextValue();
-        const auto detune = smoothedDetune.getNextValue();
-        const auto span = smoothedSpan.getNextValue();
-        const auto valve = smoothedValve.getNextValue();
-        const auto width = smoothedWidth.getNextValue();
-        const auto mix = smoothedMix.getNextValue();
-        const auto drive = smoothedDrive.getNextValue();
-        const auto drift = smoothedDrift.getNextValue();
-        const auto f = smoothedFreeze.getNextValue();
-
-        const auto inL = left[n];
-        const auto inR = right != nullptr ? right[n] : inL;
-        preDelayBuffer[(size_t) preDelayWriteIndex] = (inR + inL) * 0.5f;
-        const auto driftCents = drift * 22.0f;
-
-        if (layerCount != gainKeyLayers || width != gainKeyWidth)
-            updateLayerGains (layerCount, width);
-
-        if (driftCents != 0.0f)
-            updateDriftingRatios (detune, span, driftCents);
-        else if (! ratiosSteady || detune != ratioKeyDetune || span != ratioKeySpan)
-            updateSteadyRatios (detune, span);
-
-        alignas (16) float layerOut[numLayers];
-        renderLayers (valve, layerOut);
-
-        // Summed in layer order, the way a plain loop over the layers adds them.
-        float wetL = 0.0f, wetR = 0.0f;
-        for (int i = 0; i < soundingLayers; ++i)
+        if (driftCents[n] != 0.0f)
         {
-            wetL += panGainL[i] * layerOut[i];
-            wetR += panGainR[i] * layerOut[i];
+            _mm_store_ps (driftArgument + numDrifting * numLayers, _mm_mul_ps (lfoLo, twoPiV));
+            _mm_store_ps (driftArgument + numDrifting * numLayers + 4, _mm_mul_ps (lfoHi, twoPiV));
+            ++numDrifting;
         }
-
+        lfoLo = _mm_add_ps (lfoLo, _mm_load_ps (lfoIncrement));
+        lfoHi = _mm_add_ps (lfoHi, _mm_load_ps (lfoIncrement + 4));
+        lfoLo = _mm_sub_ps (lfoLo, _mm_and_ps (_mm_cmpge_ps (lfoLo, one), one));
+        lfoHi = _mm_sub_ps (lfoHi, _mm_and_ps (_mm_cmpge_ps (lfoHi, one), one));
+    }
+    _mm_store_ps (laneLfoPhase, lfoLo);
+    _mm_store_ps (laneLfoPhase + 4, lfoHi);
+#else
+    for (int n = 0; n < numSamples; ++n)
+    {
+        if (driftCents[n] != 0.0f)
+        {
+            for (int i = 0; i < numLayers; ++i)
+                driftArgument[numDrifting * numLayers + i] = laneLfoPhase[i] * twoPi;
+            ++numDrifting;
+        }
         for (int i = 0; i < numLayers; ++i)
         {
             laneLfoPhase[i] += lfoIncrement[i];
             if (laneLfoPhase[i] >= 1.0f)
                 laneLfoPhase[i] -= 1.0f;
         }
+    }
+#endif
 
-        if (soundingLayers > 0)
+    if (numDrifting > 0)
+    {
+        alignas (16) float wander[chunkSize * numLayers];
+        LaneMath::sinBatch (driftArgument, wander, numDrifting * numLayers);
+
+        for (int n = 0, row = 0; n < numSamples; ++n)
         {
-            wetL *= layerNormalisation;
-            wetR *= layerNormalisation;
+            if (driftCents[n] == 0.0f)
+                continue;
+            const auto* w = wander + row * numLayers;
+            auto* argument = driftArgument + row * numLayers;
+#if HALCYNE_SSE2
+            for (int i = 0; i < numLayers; i += 4)
+            {
+                const auto fixedCents = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (detune[n]), _mm_load_ps (detuneFactor + i)), _mm_set1_ps (28.0f));
+                const auto cents = _mm_add_ps (_mm_mul_ps (_mm_load_ps (w + i), _mm_set1_ps (driftCents[n])), fixedCents);
+                const auto semitones = _mm_add_ps (_mm_div_ps (cents, _mm_set1_ps (100.0f)), _mm_mul_ps (_mm_set1_ps (span[n]), _mm_load_ps (interval + i)));
+                _mm_store_ps (argument + i, _mm_div_ps (semitones, _mm_set1_ps (12.0f)));
+            }
+#else
+            for (int i = 0; i < numLayers; ++i)
+            {
+                const auto cents = w[i] * driftCents[n] + detune[n] * detuneFactor[i] * 28.0f;
+                argument[i] = (cents / 100.0f + span[n] * interval[i]) / 12.0f;
+            }
+#endif
+            ++row;
+        }
+
+        LaneMath::exp2Batch (driftArgument, driftRatio, numDrifting * numLayers);
+        for (int n = 0, row = 0; n < numSamples; ++n)
+        {
+            if (driftCents[n] != 0.0f)
+            {
+                std::copy (driftRatio + row * numLayers, driftRatio + (row + 1) * numLayers, ratioRows + n * numLayers);
+                ++row;
+            }
+        }
+    }
+
+    // Gains and steady ratios follow their smoothers sample by sample; the
+    // gains are kept transposed (layer by layer) for the sums below.
+    alignas (16) float mono[chunkSize];
+    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize], normalisation[chunkSize];
+    int sounding[chunkSize];
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto inL = left[n];
+        const auto inR = right != nullptr ? right[n] : inL;
+        mono[n] = (inR + inL) * 0.5f;
+
+        if (layerCount[n] != gainKeyLayers || width[n] != gainKeyWidth)
+            updateLayerGains (layerCount[n], width[n]);
+        for (int i = 0; i < numLayers; ++i)
+        {
+            gainL[i * chunkSize + n] = panGainL[i];
+            gainR[i * chunkSize + n] = panGainR[i];
+        }
+        sounding[n] = soundingLayers;
+        normalisation[n] = soundingLayers > 0 ? layerNormalisation : 0.0f;
+
+        if (driftCents[n] != 0.0f)
+        {
+            ratiosSteady = false;
         }
         else
         {
-            wetL = wetR = 0.0f;
+            if (! ratiosSteady || detune[n] != ratioKeyDetune || span[n] != ratioKeySpan)
+                updateSteadyRatios (detune[n], span[n]);
+            std::copy (steadyRatio, steadyRatio + numLayers, ratioRows + n * numLayers);
         }
+    }
+    std::copy (ratioRows + (numSamples - 1) * numLayers, ratioRows + numSamples * numLayers, laneRatio);
 
-        if (drive > 0.0001f)
+    alignas (16) float layerOut[chunkSize * numLayers];
+    renderLayers (mono, valve, ratioRows, sounding, layerOut, numSamples);
+
+    // Each side summed in layer order, the way a plain loop over the layers adds
+    // them; silent layers add an exact zero.
+    alignas (16) float wetL[chunkSize], wetR[chunkSize];
+    const auto paddedSamples = (numSamples + 3) & ~3;
+    for (int n = numSamples; n < paddedSamples; ++n)
+    {
+        std::fill (layerOut + n * numLayers, layerOut + (n + 1) * numLayers, 0.0f);
+        for (int i = 0; i < numLayers; ++i)
+            gainL[i * chunkSize + n] = gainR[i * chunkSize + n] = 0.0f;
+        normalisation[n] = 0.0f;
+    }
+#if HALCYNE_SSE2
+    for (int n = 0; n < paddedSamples; n += 4)
+    {
+        __m128 y[numLayers];
+        for (int half = 0; half < numLayers; half += 4)
         {
-            const auto k = drive * 3.0f + 1.0f;
-            float tanhL, tanhR;
-            LaneMath::tanh2 (k * wetL, k * wetR, tanhL, tanhR);
-            wetL += (tanhL - wetL) * drive;
-            wetR += (tanhR - wetR) * drive;
+            auto r0 = _mm_load_ps (layerOut + n * numLayers + half);
+            auto r1 = _mm_load_ps (layerOut + (n + 1) * numLayers + half);
+            auto r2 = _mm_load_ps (layerOut + (n + 2) * numLayers + half);
+            auto r3 = _mm_load_ps (layerOut + (n + 3) * numLayers + half);
+            _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+            y[half] = r0;
+            y[half + 1] = r1;
+            y[half + 2] = r2;
+            y[half + 3] = r3;
         }
+        auto sumL = _mm_setzero_ps();
+        auto sumR = _mm_setzero_ps();
+        for (int i = 0; i < numLayers; ++i)
+        {
+            sumL = _mm_add_ps (sumL, _mm_mul_ps (_mm_load_ps (gainL + i * chunkSize + n), y[i]));
+            sumR = _mm_add_ps (sumR, _mm_mul_ps (_mm_load_ps (gainR + i * chunkSize + n), y[i]));
+        }
+        const auto norm = _mm_load_ps (normalisation + n);
+        _mm_store_ps (wetL + n, _mm_mul_ps (sumL, norm));
+        _mm_store_ps (wetR + n, _mm_mul_ps (sumR, norm));
+    }
+#else
+    for (int n = 0; n < numSamples; ++n)
+    {
+        float sumL = 0.0f, sumR = 0.0f;
+        for (int i = 0; i < numLayers; ++i)
+        {
+            sumL += gainL[i * chunkSize + n] * layerOut[n * numLayers + i];
+            sumR += gainR[i * chunkSize + n] * layerOut[n * numLayers + i];
+        }
+        wetL[n] = sumL * normalisation[n];
+        wetR[n] = sumR * normalisation[n];
+    }
+#endif
+
+    // Drive: tanh of the whole chunk at once, applied where the drive is on.
+    if (std::any_of (drive, drive + numSamples, [] (float d) { return d > 0.0001f; }))
+    {
+        alignas (16) float driven[2 * chunkSize];
+        alignas (16) float saturated[2 * chunkSize];
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const auto k = drive[n] * 3.0f + 1.0f;
+            driven[2 * n] = k * wetL[n];
+            driven[2 * n + 1] = k * wetR[n];
+        }
+        const auto count = (2 * numSamples + 3) & ~3;
+        std::fill (driven + 2 * numSamples, driven + count, 0.0f);
+        LaneMath::tanhBatch (driven, saturated, count);
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            if (drive[n] > 0.0001f)
+            {
+                wetL[n] += (saturated[2 * n] - wetL[n]) * drive[n];
+                wetR[n] += (saturated[2 * n + 1] - wetR[n]) * drive[n];
+            }
+        }
+    }
+
+    const auto N = (float) freezeLength;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto f = freeze[n];
+        auto wL = wetL[n];
+        auto wR = wetR[n];
 
         if (f < 0.5f)
         {
-            freezeBuffer[0][(size_t) freezeWriteIndex] = wetL;
-            freezeBuffer[1][(size_t) freezeWriteIndex] = wetR;
+            freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
+            freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
             if (++freezeWriteIndex == freezeLength)
                 freezeWriteIndex = 0;
             frozen = false;
@@ -496,23 +689,25 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             const auto* fr = freezeBuffer[1].data();
             const auto loopL = (fl[i1] + (fl[i1Next] - fl[i1]) * t1) * w1 + (fl[i2] + (fl[i2Next] - fl[i2]) * t2) * w2;
             const auto loopR = (fr[i1] + (fr[i1Next] - fr[i1]) * t1) * w1 + (fr[i2] + (fr[i2Next] - fr[i2]) * t2) * w2;
-            wetL = f * loopL + (1.0f - f) * wetL;
-            wetR = f * loopR + (1.0f - f) * wetR;
+            wL = f * loopL + (1.0f - f) * wL;
+            wR = f * loopR + (1.0f - f) * wR;
             freezeReadPosition += 1.0f;
             if (freezeReadPosition >= N)
                 freezeReadPosition -= N;
         }
 
-        sumOfSquares += (double) (wetR * wetR + wetL * wetL);
+        sumOfSquares += (double) (wR * wR + wL * wL);
 
-        if (mix != mixKey)
+        if (mix[n] != mixKey)
         {
-            mixKey = mix;
-            mixWetGain = std::sin (mix * halfPi);
-            mixDryGain = std::cos (mix * halfPi);
+            mixKey = mix[n];
+            mixWetGain = std::sin (mixKey * halfPi);
+            mixDryGain = std::cos (mixKey * halfPi);
         }
-        const auto outL = mixWetGain * wetL + mixDryGain * inL;
-        const auto outR = mixWetGain * wetR + mixDryGain * inR;
+        const auto inL = left[n];
+        const auto inR = right != nullptr ? right[n] : inL;
+        const auto outL = mixWetGain * wL + mixDryGain * inL;
+        const auto outR = mixWetGain * wR + mixDryGain * inR;
 
         const auto yL = (outL - dcPrevInL) + dcPrevOutL * 0.9995f;
         dcPrevInL = outL;
@@ -524,15 +719,5 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         left[n] = softClip (yL);
         if (right != nullptr)
             right[n] = softClip (yR);
-
-        if (++preDelayWriteIndex == preDelayLength)
-            preDelayWriteIndex = 0;
     }
-
-    storeLaneState();
-
-    const auto rms = std::sqrt (sumOfSquares / (double) std::max (numSamples, 1));
-    const auto level = std::clamp ((float) rms * 1.6f, 0.0f, 1.0f);
-    const auto old = outputLevel.load();
-    outputLevel.store (old + (level - old) * 0.25f);
 }

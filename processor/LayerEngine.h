@@ -57,8 +57,9 @@ public:
 private:
     void updateLayerGains (float layerCount, float width) noexcept;
     void updateSteadyRatios (float detune, float span) noexcept;
-    void updateDriftingRatios (float detune, float span, float driftCents) noexcept;
-    void renderLayers (float valve, float* layerOut) noexcept;
+    void renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept;
+    void renderLayers (const float* mono, const float* valve, const float* ratioRows, const int* sounding,
+                       float* layerOut, int numSamples) noexcept;
     void loadLaneState() noexcept;
     void storeLaneState() noexcept;
 
@@ -83,6 +84,8 @@ private:
     int soundingLayers = 0;
     float layerNormalisation = 0.0f;
     float gainKeyLayers = 0.0f, gainKeyWidth = 0.0f;
+    alignas (16) float steadyRatio[numLayers] {};
+    alignas (16) float lfoIncrement[numLayers] {};
     bool ratiosSteady = false;
     float ratioKeyDetune = 0.0f, ratioKeySpan = 0.0f;
     float mixKey = 0.0f, mixWetGain = 0.0f, mixDryGain = 0.0f;
