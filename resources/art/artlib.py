@@ -207,6 +207,102 @@ def centred_text_path(ctx, text, cx, cy, spacing=0.0):
     text_path(ctx, text, cx, cy + cap / 2, spacing)
 
 
+def fill_path(ctx, colour):
+    """Fills the current path with an RGB or RGBA colour."""
+    if len(colour) == 4:
+        ctx.set_source_rgba(*colour)
+    else:
+        ctx.set_source_rgb(*colour)
+    ctx.fill()
+
+
+def stroke(ctx, colour, width):
+    """Strokes the current path with an RGB or RGBA colour."""
+    if len(colour) == 4:
+        ctx.set_source_rgba(*colour)
+    else:
+        ctx.set_source_rgb(*colour)
+    ctx.set_line_width(width)
+    ctx.stroke()
+
+
+def fill_text(ctx, text, x, y, colour, spacing=0.0, align="centre", shadow=None):
+    """Fills text with its baseline at y, over a drop shadow when shadow is (colour, dy)."""
+    if shadow:
+        ctx.new_path()
+        text_path(ctx, text, x, y + shadow[1], spacing, align)
+        fill_path(ctx, shadow[0])
+    ctx.new_path()
+    text_path(ctx, text, x, y, spacing, align)
+    fill_path(ctx, colour)
+
+
+def fill_centred_text(ctx, text, cx, cy, colour, spacing=0.0, shadow=None):
+    """Fills text centred on (cx, cy), over a drop shadow when shadow is (colour, dy)."""
+    if shadow:
+        ctx.new_path()
+        centred_text_path(ctx, text, cx, cy + shadow[1], spacing)
+        fill_path(ctx, shadow[0])
+    ctx.new_path()
+    centred_text_path(ctx, text, cx, cy, spacing)
+    fill_path(ctx, colour)
+
+
+def polar(cx, cy, radius, degrees):
+    """The point at radius from (cx, cy), degrees clockwise from straight up."""
+    a = math.radians(degrees)
+    return cx + radius * math.sin(a), cy - radius * math.cos(a)
+
+
+def radial_ticks(ctx, cx, cy, count, step, radii, colour, width, start=-140):
+    """Strokes count ticks around (cx, cy), step degrees apart from start; radii(k) gives tick k's (inner, outer)."""
+    for k in range(count):
+        inner, outer = radii(k)
+        ctx.move_to(*polar(cx, cy, inner, start + step * k))
+        ctx.line_to(*polar(cx, cy, outer, start + step * k))
+    stroke(ctx, colour, width)
+
+
+def tick_marks(ctx, x, ys, length):
+    """Adds a horizontal tick from x at each of ys; length(i) gives tick i's length (negative: leftwards)."""
+    for i, y in enumerate(ys):
+        ctx.move_to(x, y)
+        ctx.line_to(x + length(i), y)
+
+
 def to_pil_rgba(canvas, alpha):
     data = np.dstack([np.clip(canvas.px, 0, 1), np.clip(alpha, 0, 1)[..., None]])
     return Image.fromarray((data * 255 + 0.5).astype(np.uint8), "RGBA")
+
+
+# ---------------------------------------------------------------- skins
+
+class Skin:
+    """What both skin pictures share: layout access, the canvas, and labels drawn in one batch on top."""
+
+    LABEL_SHADOW = ((0, 0, 0, 0.6), 1)      # colour and drop of the shadow under every label
+
+    def __init__(self, layout, w, h):
+        self.knobs = layout["knobs"]
+        self.comps = layout["comps"]
+        self.c = Canvas(w, h)
+        self.labels = []
+
+    def comp(self, name):
+        r = self.comps[name]
+        return r["x"], r["y"], r["w"], r["h"]
+
+    def knob(self, name):
+        k = self.knobs[name]
+        return k["center"][0], k["center"][1], k["r"]
+
+    def add_label(self, text, cx, cy, size, colour, family, spacing, bold):
+        self.labels.append((text, cx, cy, size, colour, family, spacing, bold))
+
+    def flush_labels(self):
+        def draw(ctx):
+            for text, cx, cy, size, colour, family, spacing, bold in self.labels:
+                set_font(ctx, size, family, bold)
+                fill_centred_text(ctx, text, cx, cy, colour, spacing, self.LABEL_SHADOW)
+        self.c.draw(draw)
+        self.labels = []

@@ -4,8 +4,6 @@ Every feature is placed from the "OrvelLab" entry of layout.json, so the
 picture follows the layout when the layout changes.
 """
 
-import math
-
 import numpy as np
 
 import artlib as al
@@ -17,6 +15,8 @@ PAINT_DIM = (0.62, 0.60, 0.53)
 GUNMETAL = (0.125, 0.13, 0.135)
 STEEL = (0.30, 0.31, 0.32)
 GLASS = (0.018, 0.03, 0.032)
+BRASS = (0.55, 0.47, 0.31)
+BLACK_PLATE = (0.07, 0.07, 0.075)
 
 
 def metal_texture(seed, base, brushed_amount=0.035, mottle=0.07, vertical=False):
@@ -29,21 +29,12 @@ def metal_texture(seed, base, brushed_amount=0.035, mottle=0.07, vertical=False)
     return t * (shade - grime)[..., None]
 
 
-class Lab:
+class Lab(al.Skin):
+    LABEL_SHADOW = ((0, 0, 0, 0.7), 1.2)
+
     def __init__(self, layout):
-        self.knobs = layout["knobs"]
-        self.comps = layout["comps"]
-        self.c = al.Canvas(W, H)
+        super().__init__(layout, W, H)
         self.rivets = []
-        self.labels = []
-
-    def comp(self, name):
-        r = self.comps[name]
-        return r["x"], r["y"], r["w"], r["h"]
-
-    def knob(self, name):
-        k = self.knobs[name]
-        return k["center"][0], k["center"][1], k["r"]
 
     # ------------------------------------------------------------ building blocks
     def plate(self, path, base, texture_seed, bevel=3.0, shadow=(0, 6, 9, 0.65), strength=0.55, vertical=False):
@@ -54,11 +45,58 @@ class Lab:
         self.c.bevel(m, bevel, strength)
         return m
 
+    def riveted_plate(self, x, y, w, h, r, base, texture_seed, inset, rivet_r, **plate_options):
+        """A rounded plate with a rivet inset from each corner."""
+        self.plate(lambda c: al.rounded_rect(c, x, y, w, h, r), base, texture_seed, **plate_options)
+        self.corner_rivets(x, y, w, h, inset, rivet_r)
+
+    def name_plate(self, cx, cy, w, h, texture_seed, text, size, spacing, **plate_options):
+        """A small black plate centred on (cx, cy) with a painted name."""
+        self.plate(lambda c: al.rounded_rect(c, cx - w / 2, cy - h / 2, w, h, 4), BLACK_PLATE, texture_seed,
+                   bevel=1.2, **plate_options)
+        self.label(text, cx, cy, size, spacing=spacing)
+
+    def brass_plate(self, x, y, w, h, r, texture_seed, text, font, spacing, sheen, glint, **plate_options):
+        """A brass plate with text stamped into it. sheen: the (highlight, shade) alphas of its curve;
+        glint: the alpha and drop of the light caught by the stamped edges."""
+        self.plate(lambda c: al.rounded_rect(c, x, y, w, h, r), BRASS, texture_seed, **plate_options)
+
+        def face(ctx):
+            al.rounded_rect(ctx, x, y, w, h, r)
+            ctx.set_source(al.linear(0, y, 0, y + h, [(0, (1, 1, 1), sheen[0]), (0.5, (1, 1, 1), 0.0),
+                                                       (1, (0, 0, 0), sheen[1])]))
+            ctx.fill()
+            al.set_font(ctx, *font)
+            al.fill_centred_text(ctx, text, x + w / 2, y + h / 2, (0.08, 0.06, 0.04), spacing,
+                                 ((1, 0.95, 0.8, glint[0]), glint[1]))
+        self.c.draw(face)
+
     def recess(self, path, colour=GLASS, depth=4.0, shade=0.85):
         m = self.c.mask(path)
         self.c.fill(colour, m)
         self.c.inner_shadow(m, depth, shade)
         self.c.bevel(m, 1.2, 0.45, inset=True, region=al.blur(m, 1.5) * (1 - m) + m)
+        return m
+
+    def boss(self, cx, cy, radius, texture, shadow, hot_spot, light, bevel):
+        """A round raised metal boss; light is the radial shading from its hot spot, which sits
+        hot_spot (fractions of the radius) left of and above the centre."""
+        m = self.c.mask(lambda c: al.circle(c, cx, cy, radius))
+        self.c.shadow(m, *shadow)
+        self.c.tint(texture, m)
+
+        def shading(ctx):
+            al.circle(ctx, cx, cy, radius)
+            ctx.set_source(al.radial(cx - radius * hot_spot[0], cy - radius * hot_spot[1], 0, cx, cy, radius, light))
+            ctx.fill()
+        self.c.draw(shading)
+        self.c.bevel(m, *bevel)
+
+    def seat(self, cx, cy, radius, depth, drop):
+        """The dark round hole a knob turns in."""
+        m = self.c.mask(lambda c: al.circle(c, cx, cy, radius))
+        self.c.fill((0.02, 0.02, 0.022), m)
+        self.c.inner_shadow(m, depth, 0.9, 0, drop)
         return m
 
     def window(self, x, y, w, h, pad=5, r=5, frame=STEEL, seed=40):
@@ -74,25 +112,15 @@ class Lab:
         self.c.draw(reflection)
 
     def label(self, text, cx, cy, size, colour=CREAM, family=al.SANS_CONDENSED, spacing=1.5, bold=True):
-        self.labels.append((text, cx, cy, size, colour, family, spacing, bold))
-
-    def flush_labels(self):
-        def draw(ctx):
-            for text, cx, cy, size, colour, family, spacing, bold in self.labels:
-                al.set_font(ctx, size, family, bold)
-                ctx.new_path()
-                al.centred_text_path(ctx, text, cx, cy + 1.2, spacing)
-                ctx.set_source_rgba(0, 0, 0, 0.7)
-                ctx.fill()
-                ctx.new_path()
-                al.centred_text_path(ctx, text, cx, cy, spacing)
-                ctx.set_source_rgb(*colour)
-                ctx.fill()
-        self.c.draw(draw)
-        self.labels = []
+        self.add_label(text, cx, cy, size, colour, family, spacing, bold)
 
     def rivet(self, x, y, r=4.5):
         self.rivets.append((x, y, r))
+
+    def corner_rivets(self, x, y, w, h, inset, r):
+        for rx, ry in ((x + inset, y + inset), (x + w - inset, y + inset),
+                       (x + inset, y + h - inset), (x + w - inset, y + h - inset)):
+            self.rivet(rx, ry, r)
 
     def flush_rivets(self):
         def draw(ctx):
@@ -133,15 +161,11 @@ class Lab:
             for y in (236, 260, 680, 704):
                 self.rivet(x, y, 4)
         for y in range(290, 680, 58):
-            self.rivet(16, y, 4)
-            self.rivet(W - 16, y, 4)
+            for x in (16, W - 16):
+                self.rivet(x, y, 4)
         for y in range(730, H - 10, 58):
-            self.rivet(16, y, 4)
-            self.rivet(W - 16, y, 4)
-            self.rivet(493, y, 4)
-            self.rivet(517, y, 4)
-            self.rivet(926, y, 4)
-            self.rivet(950, y, 4)
+            for x in (16, W - 16, 493, 517, 926, 950):
+                self.rivet(x, y, 4)
         for x in range(24, W, 58):
             self.rivet(x, 14, 4)
             self.rivet(x, H - 14, 4)
@@ -154,12 +178,8 @@ class Lab:
         bottom_cap = (x - 22, y + h - 2, w + 44, cap_h)
 
         # Back plate the tube is mounted on.
-        self.plate(lambda c: al.rounded_rect(c, x - 34, y - cap_h - 44, w + 68, h + 2 * cap_h + 62, 14),
-                   (0.17, 0.175, 0.18), 11 + int(x), bevel=2.5, shadow=(0, 8, 12, 0.7), strength=0.5)
-        self.rivet(x - 24, y - cap_h - 34, 4)
-        self.rivet(x + w + 24, y - cap_h - 34, 4)
-        self.rivet(x - 24, y + h + cap_h + 8, 4)
-        self.rivet(x + w + 24, y + h + cap_h + 8, 4)
+        self.riveted_plate(x - 34, y - cap_h - 44, w + 68, h + 2 * cap_h + 62, 14, (0.17, 0.175, 0.18), 11 + int(x),
+                           10, 4, bevel=2.5, shadow=(0, 8, 12, 0.7), strength=0.5)
 
         # The glass cylinder with its dark interior.
         glass = self.c.mask(lambda c: c.rectangle(gx, y - 4, gw, h + 8))
@@ -173,14 +193,8 @@ class Lab:
                 (1, (0.22, 0.27, 0.28))]))
             ctx.fill()
             # Graduations etched into the glass.
-            for i in range(21):
-                ty = y + h - i * h / 20
-                length = 16 if i % 5 == 0 else 8
-                ctx.move_to(x + 6, ty)
-                ctx.line_to(x + 6 + length, ty)
-            ctx.set_source_rgba(0.75, 0.9, 0.9, 0.16)
-            ctx.set_line_width(1.2)
-            ctx.stroke()
+            al.tick_marks(ctx, x + 6, [y + h - i * h / 20 for i in range(21)], lambda i: 16 if i % 5 == 0 else 8)
+            al.stroke(ctx, (0.75, 0.9, 0.9, 0.16), 1.2)
         self.c.draw(cylinder)
         interior = self.c.mask(lambda c: al.rounded_rect(c, x, y, w, h, 0.16 * w))
         self.c.inner_shadow(interior, 6, 0.5, 0, 0)
@@ -218,22 +232,15 @@ class Lab:
             self.rivet(cx0 + cw - 9, cy0 + ch / 2, 3.5)
 
         # Name plate above, scale with MIN and MAX beside.
-        self.plate(lambda c: al.rounded_rect(c, x + w / 2 - 62, y - cap_h - 36, 124, 26, 4),
-                   (0.07, 0.07, 0.075), 77, bevel=1.2, shadow=(0, 2, 3, 0.6), strength=0.5)
-        self.label(text, x + w / 2, y - cap_h - 23, 15, spacing=2.5)
+        self.name_plate(x + w / 2, y - cap_h - 23, 124, 26, 77, text, 15, 2.5, shadow=(0, 2, 3, 0.6), strength=0.5)
         sx = x + w + 13 if scale_right else x - 13
         sign = 1 if scale_right else -1
 
         def scale(ctx):
-            for i in range(11):
-                ty = y + h - i * h / 10
-                ctx.move_to(sx, ty)
-                ctx.line_to(sx + sign * (10 if i % 5 == 0 else 5), ty)
+            al.tick_marks(ctx, sx, [y + h - i * h / 10 for i in range(11)], lambda i: sign * (10 if i % 5 == 0 else 5))
             ctx.move_to(sx, y)
             ctx.line_to(sx, y + h)
-            ctx.set_source_rgb(*PAINT_DIM)
-            ctx.set_line_width(1.5)
-            ctx.stroke()
+            al.stroke(ctx, PAINT_DIM, 1.5)
         self.c.draw(scale)
         tx = sx + sign * 13
         self.label("MAX", tx + sign * 11, y + 8, 10, PAINT_DIM, spacing=0.5)
@@ -242,50 +249,27 @@ class Lab:
     def dome(self):
         cx, cy, r = self.knob("morbel")
         outer = r + 50
-        m = self.c.mask(lambda c: al.circle(c, cx, cy, outer))
-        self.c.shadow(m, 0, 14, 22, 0.85)
-        self.c.tint(metal_texture(21, (0.36, 0.37, 0.38), brushed_amount=0.05), m)
         # The dome: a broad convex shading with a hot spot upper left.
-
-        def shading(ctx):
-            al.circle(ctx, cx, cy, outer)
-            ctx.set_source(al.radial(cx - outer * 0.45, cy - outer * 0.5, 0, cx, cy, outer, [
-                (0, (1, 1, 1), 0.42), (0.45, (1, 1, 1), 0.05), (0.8, (0, 0, 0), 0.25), (1, (0, 0, 0), 0.7)]))
-            ctx.fill()
-        self.c.draw(shading)
-        self.c.bevel(m, 7, 0.45)
+        self.boss(cx, cy, outer, metal_texture(21, (0.36, 0.37, 0.38), brushed_amount=0.05), (0, 14, 22, 0.85),
+                  (0.45, 0.5), [(0, (1, 1, 1), 0.42), (0.45, (1, 1, 1), 0.05), (0.8, (0, 0, 0), 0.25),
+                                (1, (0, 0, 0), 0.7)], bevel=(7, 0.45))
         # Inner seat in which the wheel turns.
-        seat = self.c.mask(lambda c: al.circle(c, cx, cy, r + 9))
-        self.c.fill((0.02, 0.02, 0.022), seat)
-        self.c.inner_shadow(seat, 6, 0.9, 0, 4)
+        seat = self.seat(cx, cy, r + 9, 6, 4)
         self.c.bevel(seat, 2.5, 0.6, inset=True, region=al.blur(seat, 3))
         # Numbers 1 to 8 where the wheel's index points for each layer count.
         for k in range(8):
-            a = math.radians(-140 + 40 * k)
-            self.label(str(k + 1), cx + (r + 30) * math.sin(a), cy - (r + 30) * math.cos(a), 17,
-                       CREAM, al.SANS, 0)
-
-        def ticks(ctx):
-            for k in range(29):
-                a = math.radians(-140 + 10 * k)
-                inner = r + 13 if k % 4 == 0 else r + 15
-                ctx.move_to(cx + inner * math.sin(a), cy - inner * math.cos(a))
-                ctx.line_to(cx + (r + 19) * math.sin(a), cy - (r + 19) * math.cos(a))
-            ctx.set_source_rgb(*CREAM)
-            ctx.set_line_width(1.6)
-            ctx.stroke()
-        self.c.draw(ticks)
+            self.label(str(k + 1), *al.polar(cx, cy, r + 30, -140 + 40 * k), 17, CREAM, al.SANS, 0)
+        self.c.draw(lambda ctx: al.radial_ticks(ctx, cx, cy, 29, 10,
+                                                lambda k: (r + 13 if k % 4 == 0 else r + 15, r + 19), CREAM, 1.6))
         for k in range(10):
-            a = math.radians(-135 + 30 * k)
-            self.rivet(cx + (outer - 8) * math.sin(a), cy - (outer - 8) * math.cos(a), 3.8)
+            self.rivet(*al.polar(cx, cy, outer - 8, -135 + 30 * k), 3.8)
 
     def chamber(self):
         x, y, w, h = self.comp("chamber")
         pad = 20
         corner = 0.07 * w
-        frame = self.plate(lambda c: al.rounded_rect(c, x - pad, y - pad, w + 2 * pad, h + 2 * pad, corner + pad),
-                           (0.27, 0.28, 0.29), 31, bevel=5, shadow=(0, 12, 18, 0.85), strength=0.6)
-        del frame
+        self.plate(lambda c: al.rounded_rect(c, x - pad, y - pad, w + 2 * pad, h + 2 * pad, corner + pad),
+                   (0.27, 0.28, 0.29), 31, bevel=5, shadow=(0, 12, 18, 0.85), strength=0.6)
         inner = self.c.mask(lambda c: al.rounded_rect(c, x - 4, y - 4, w + 8, h + 8, corner + 4))
         self.c.fill((0.05, 0.05, 0.05), inner)
         glass = self.c.mask(lambda c: al.rounded_rect(c, x, y, w, h, corner))
@@ -332,55 +316,30 @@ class Lab:
                        (x + w / 2, y - pad / 2), (x + w / 2, y + h + pad / 2),
                        (x - pad / 2, y + h / 2), (x + w + pad / 2, y + h / 2)):
             self.rivet(fx, fy, 5)
-        lx, ly = x + w / 2, y + h + pad + 26
-        self.plate(lambda c: al.rounded_rect(c, lx - 110, ly - 14, 220, 28, 4), (0.07, 0.07, 0.075), 78,
-                   bevel=1.2, shadow=(0, 3, 4, 0.6))
-        self.label("WALL VISUALISER", lx, ly, 14, spacing=2.2)
+        self.name_plate(x + w / 2, y + h + pad + 26, 220, 28, 78, "WALL VISUALISER", 14, 2.2, shadow=(0, 3, 4, 0.6))
 
     def knob_seat(self, name, text):
         cx, cy, r = self.knob(name)
         ring = r + 11
-        m = self.c.mask(lambda c: al.circle(c, cx, cy, ring))
-        self.c.shadow(m, 0, 5, 7, 0.8)
-        self.c.tint(metal_texture(50, (0.34, 0.35, 0.36)), m)
-
-        def shading(ctx):
-            al.circle(ctx, cx, cy, ring)
-            ctx.set_source(al.radial(cx - ring * 0.4, cy - ring * 0.5, 0, cx, cy, ring, [
-                (0, (1, 1, 1), 0.35), (0.6, (1, 1, 1), 0.0), (1, (0, 0, 0), 0.6)]))
-            ctx.fill()
-        self.c.draw(shading)
-        self.c.bevel(m, 2.2, 0.5)
-        seat = self.c.mask(lambda c: al.circle(c, cx, cy, r + 3))
-        self.c.fill((0.02, 0.02, 0.022), seat)
-        self.c.inner_shadow(seat, 3, 0.9, 0, 2)
-
-        def ticks(ctx):
-            for k in range(11):
-                a = math.radians(-140 + 28 * k)
-                inner = ring + 3
-                outer = ring + (8 if k in (0, 5, 10) else 6)
-                ctx.move_to(cx + inner * math.sin(a), cy - inner * math.cos(a))
-                ctx.line_to(cx + outer * math.sin(a), cy - outer * math.cos(a))
-            ctx.set_source_rgb(*PAINT_DIM)
-            ctx.set_line_width(1.5)
-            ctx.stroke()
-        self.c.draw(ticks)
+        self.boss(cx, cy, ring, metal_texture(50, (0.34, 0.35, 0.36)), (0, 5, 7, 0.8),
+                  (0.4, 0.5), [(0, (1, 1, 1), 0.35), (0.6, (1, 1, 1), 0.0), (1, (0, 0, 0), 0.6)], bevel=(2.2, 0.5))
+        self.seat(cx, cy, r + 3, 3, 2)
+        self.c.draw(lambda ctx: al.radial_ticks(ctx, cx, cy, 11, 28,
+                                                lambda k: (ring + 3, ring + (8 if k in (0, 5, 10) else 6)),
+                                                PAINT_DIM, 1.5))
         self.label(text, cx, cy - r - 30, 14, spacing=2.0)
         lx, ly, lw, lh = self.comp("lcd_" + name)
         self.window(lx, ly, lw, lh, pad=4, r=3)
 
+    def mounting_plate(self, x, y, w, h, r, texture_seed, inset, rivet_r):
+        self.riveted_plate(x, y, w, h, r, (0.19, 0.195, 0.2), texture_seed, inset, rivet_r,
+                           bevel=3, shadow=(0, 8, 12, 0.7))
+
     def left_panel(self):
-        self.plate(lambda c: al.rounded_rect(c, 140, 702, 356, 372, 10), (0.19, 0.195, 0.2), 61,
-                   bevel=3, shadow=(0, 8, 12, 0.7))
-        for px, py in ((152, 714), (484, 714), (152, 1062), (484, 1062)):
-            self.rivet(px, py, 4.5)
+        self.mounting_plate(140, 702, 356, 372, 10, 61, 12, 4.5)
 
     def right_panel(self):
-        self.plate(lambda c: al.rounded_rect(c, 958, 702, 478, 372, 10), (0.19, 0.195, 0.2), 62,
-                   bevel=3, shadow=(0, 8, 12, 0.7))
-        for px, py in ((970, 714), (1424, 714), (970, 1062), (1424, 1062)):
-            self.rivet(px, py, 4.5)
+        self.mounting_plate(958, 702, 478, 372, 10, 62, 12, 4.5)
         # Vent slots in the free corner.
         vent = self.c.mask(lambda c: [al.rounded_rect(c, 985, 930 + i * 18, 90, 7, 3.5) for i in range(7)])
         self.c.fill((0.01, 0.01, 0.01), vent)
@@ -388,13 +347,8 @@ class Lab:
 
     def preset(self):
         x, y, w, h = self.comp("preset")
-        self.plate(lambda c: al.rounded_rect(c, x - 18, y - 34, w + 36, h + 54, 9), (0.19, 0.195, 0.2), 63,
-                   bevel=3, shadow=(0, 8, 12, 0.7))
+        self.mounting_plate(x - 18, y - 34, w + 36, h + 54, 9, 63, 10, 3.5)
         self.label("PRESET", x + w / 2, y - 17, 13, spacing=3)
-        self.rivet(x - 8, y - 24, 3.5)
-        self.rivet(x + w + 8, y - 24, 3.5)
-        self.rivet(x - 8, y + h + 10, 3.5)
-        self.rivet(x + w + 8, y + h + 10, 3.5)
         self.window(x, y, w, h, pad=5, r=5)
         cell = 0.95 * h
 
@@ -437,13 +391,9 @@ class Lab:
         marks = [("0", 0.0), ("-6", 0.2), ("-12", 0.4), ("-24", 0.62), ("-48", 1.0)]
 
         def scale(ctx):
-            for i in range(21):
-                ty = y + 6 + i * (h - 12) / 20
-                ctx.move_to(x + w + 9, ty)
-                ctx.line_to(x + w + (17 if i % 5 == 0 else 13), ty)
-            ctx.set_source_rgb(*PAINT_DIM)
-            ctx.set_line_width(1.3)
-            ctx.stroke()
+            al.tick_marks(ctx, x + w + 9, [y + 6 + i * (h - 12) / 20 for i in range(21)],
+                          lambda i: 8 if i % 5 == 0 else 4)
+            al.stroke(ctx, PAINT_DIM, 1.3)
         self.c.draw(scale)
         for text, f in marks:
             self.label(text, x + w + 34, y + 6 + f * (h - 12), 10, PAINT_DIM, al.SANS, 0)
@@ -452,54 +402,19 @@ class Lab:
     def top(self):
         # Title plate.
         tx, ty, tw, th = 520, 24, 408, 78
-        self.plate(lambda c: al.rounded_rect(c, tx, ty, tw, th, 8), (0.55, 0.47, 0.31), 71,
-                   bevel=3, shadow=(0, 7, 10, 0.75), strength=0.6)
-
-        def title(ctx):
-            al.rounded_rect(ctx, tx, ty, tw, th, 8)
-            ctx.set_source(al.linear(0, ty, 0, ty + th, [(0, (1, 1, 1), 0.18), (0.5, (1, 1, 1), 0.0),
-                                                         (1, (0, 0, 0), 0.25)]))
-            ctx.fill()
-            al.set_font(ctx, 30, al.SANS, True)
-            ctx.new_path()
-            al.centred_text_path(ctx, "HALCYNE VEYRA", tx + tw / 2, ty + th / 2 + 1.5, 4)
-            ctx.set_source_rgba(1, 0.95, 0.8, 0.45)
-            ctx.fill()
-            ctx.new_path()
-            al.centred_text_path(ctx, "HALCYNE VEYRA", tx + tw / 2, ty + th / 2, 4)
-            ctx.set_source_rgb(0.08, 0.06, 0.04)
-            ctx.fill()
-        self.c.draw(title)
-        for px, py in ((tx + 12, ty + 12), (tx + tw - 12, ty + 12), (tx + 12, ty + th - 12), (tx + tw - 12, ty + th - 12)):
-            self.rivet(px, py, 4)
+        self.brass_plate(tx, ty, tw, th, 8, 71, "HALCYNE VEYRA", (30, al.SANS, True), 4, sheen=(0.18, 0.25),
+                         glint=(0.45, 1.5), bevel=3, shadow=(0, 7, 10, 0.75), strength=0.6)
+        self.corner_rivets(tx, ty, tw, th, 12, 4)
 
         # Device mode plate and the options window, on one mounting plate.
         mx, my, mw, mh = self.comp("mode_toggle")
         ox, oy, ow, oh = self.comp("options")
         left, top_ = min(mx, ox) - 20, my - 16
         right, bottom = max(mx + mw, ox + ow) + 20, oy + oh + 18
-        self.plate(lambda c: al.rounded_rect(c, left, top_, right - left, bottom - top_, 10), (0.20, 0.205, 0.21), 72,
-                   bevel=3, shadow=(0, 8, 12, 0.75))
-        for px, py in ((left + 10, top_ + 10), (right - 10, top_ + 10), (left + 10, bottom - 10), (right - 10, bottom - 10)):
-            self.rivet(px, py, 3.5)
-        self.plate(lambda c: al.rounded_rect(c, mx, my, mw, mh, 6), (0.55, 0.47, 0.31), 73,
-                   bevel=2.5, shadow=(0, 4, 5, 0.8), strength=0.65)
-
-        def mode(ctx):
-            al.rounded_rect(ctx, mx, my, mw, mh, 6)
-            ctx.set_source(al.linear(0, my, 0, my + mh, [(0, (1, 1, 1), 0.2), (0.5, (1, 1, 1), 0.0),
-                                                         (1, (0, 0, 0), 0.3)]))
-            ctx.fill()
-            al.set_font(ctx, 14, al.SANS_CONDENSED, True)
-            ctx.new_path()
-            al.centred_text_path(ctx, "DEVICE MODE", mx + mw / 2, my + mh / 2 + 1, 2)
-            ctx.set_source_rgba(1, 0.95, 0.8, 0.4)
-            ctx.fill()
-            ctx.new_path()
-            al.centred_text_path(ctx, "DEVICE MODE", mx + mw / 2, my + mh / 2, 2)
-            ctx.set_source_rgb(0.08, 0.06, 0.04)
-            ctx.fill()
-        self.c.draw(mode)
+        self.riveted_plate(left, top_, right - left, bottom - top_, 10, (0.20, 0.205, 0.21), 72, 10, 3.5,
+                           bevel=3, shadow=(0, 8, 12, 0.75))
+        self.brass_plate(mx, my, mw, mh, 6, 73, "DEVICE MODE", (14, al.SANS_CONDENSED, True), 2, sheen=(0.2, 0.3),
+                         glint=(0.4, 1), bevel=2.5, shadow=(0, 4, 5, 0.8), strength=0.65)
         self.window(ox, oy, ow, oh, pad=4, r=7)
 
         # The animation toggle's strip.

@@ -20,20 +20,9 @@ LIME = (0.84, 1.0, 0.23)
 FONT = al.STUDIO_SANS
 
 
-class Studio:
+class Studio(al.Skin):
     def __init__(self, layout):
-        self.knobs = layout["knobs"]
-        self.comps = layout["comps"]
-        self.c = al.Canvas(W, H)
-        self.labels = []
-
-    def comp(self, name):
-        r = self.comps[name]
-        return r["x"], r["y"], r["w"], r["h"]
-
-    def knob(self, name):
-        k = self.knobs[name]
-        return k["center"][0], k["center"][1], k["r"]
+        super().__init__(layout, W, H)
 
     # ------------------------------------------------------------ building blocks
     def card(self, x, y, w, h, r=14, colour=CARD):
@@ -70,22 +59,19 @@ class Studio:
         self.c.draw(sheen)
 
     def label(self, text, cx, cy, size, colour=TEXT, spacing=2.0, bold=True):
-        self.labels.append((text, cx, cy, size, colour, spacing, bold))
+        self.add_label(text, cx, cy, size, colour, FONT, spacing, bold)
 
-    def flush_labels(self):
-        def draw(ctx):
-            for text, cx, cy, size, colour, spacing, bold in self.labels:
-                al.set_font(ctx, size, FONT, bold)
-                ctx.new_path()
-                al.centred_text_path(ctx, text, cx, cy + 1, spacing)
-                ctx.set_source_rgba(0, 0, 0, 0.6)
-                ctx.fill()
-                ctx.new_path()
-                al.centred_text_path(ctx, text, cx, cy, spacing)
-                ctx.set_source_rgb(*colour)
-                ctx.fill()
-        self.c.draw(draw)
-        self.labels = []
+    def bezel_well(self, cx, cy, ring, rim, shadow, top_colour, depth):
+        """A raised bezel rim around the round well of radius ring cut into it."""
+        m = self.c.mask(lambda c: al.circle(c, cx, cy, ring + rim))
+        self.c.shadow(m, *shadow)
+
+        def bezel(ctx):
+            al.circle(ctx, cx, cy, ring + rim)
+            ctx.set_source(al.linear(0, cy - ring, 0, cy + ring, [(0, top_colour), (1, (0.08, 0.085, 0.09))]))
+            ctx.fill()
+        self.c.draw(bezel)
+        self.recess(lambda c: al.circle(c, cx, cy, ring), depth=depth, opacity=0.9)
 
     # ------------------------------------------------------------ features
     def panel(self):
@@ -96,47 +82,20 @@ class Studio:
     def well(self, name, text, low="0%", high="100%"):
         cx, cy, r = self.knob(name)
         ring = r + 11
-        # Raised bezel ring, then the well cut into it.
-        m = self.c.mask(lambda c: al.circle(c, cx, cy, ring + 4))
-        self.c.shadow(m, 0, 4, 6, 0.55)
-
-        def bezel(ctx):
-            al.circle(ctx, cx, cy, ring + 4)
-            ctx.set_source(al.linear(0, cy - ring, 0, cy + ring, [(0, (0.22, 0.23, 0.24)), (1, (0.08, 0.085, 0.09))]))
-            ctx.fill()
-        self.c.draw(bezel)
-        self.recess(lambda c: al.circle(c, cx, cy, ring), depth=5, opacity=0.9)
-
-        def ticks(ctx):
-            for k in range(21):
-                a = math.radians(-140 + 14 * k)
-                inner = ring + 8
-                outer = ring + (16 if k % 5 == 0 else 12)
-                ctx.move_to(cx + inner * math.sin(a), cy - inner * math.cos(a))
-                ctx.line_to(cx + outer * math.sin(a), cy - outer * math.cos(a))
-            ctx.set_source_rgb(*TEXT_DIM)
-            ctx.set_line_width(1.4)
-            ctx.stroke()
-        self.c.draw(ticks)
+        self.bezel_well(cx, cy, ring, 4, (0, 4, 6, 0.55), (0.22, 0.23, 0.24), depth=5)
+        self.c.draw(lambda ctx: al.radial_ticks(ctx, cx, cy, 21, 14,
+                                                lambda k: (ring + 8, ring + (16 if k % 5 == 0 else 12)),
+                                                TEXT_DIM, 1.4))
         self.label(text, cx, cy - ring - 30, 14, spacing=2.5)
         for mark, angle in ((low, -140), (high, 140)):
-            a = math.radians(angle)
-            rr = ring + 27
-            self.label(mark, cx + rr * math.sin(a), cy - rr * math.cos(a) + 4, 10.5, TEXT_DIM, 0.5)
+            mx, my = al.polar(cx, cy, ring + 27, angle)
+            self.label(mark, mx, my + 4, 10.5, TEXT_DIM, 0.5)
         self.window(*self.comp("lcd_" + name), r=4)
 
     def main_well(self):
         cx, cy, r = self.knob("morbel")
         ring = r + 12
-        m = self.c.mask(lambda c: al.circle(c, cx, cy, ring + 5))
-        self.c.shadow(m, 0, 6, 10, 0.6)
-
-        def bezel(ctx):
-            al.circle(ctx, cx, cy, ring + 5)
-            ctx.set_source(al.linear(0, cy - ring, 0, cy + ring, [(0, (0.24, 0.25, 0.26)), (1, (0.08, 0.085, 0.09))]))
-            ctx.fill()
-        self.c.draw(bezel)
-        self.recess(lambda c: al.circle(c, cx, cy, ring), depth=7, opacity=0.9)
+        self.bezel_well(cx, cy, ring, 5, (0, 6, 10, 0.6), (0.24, 0.25, 0.26), depth=7)
 
         def arc(ctx):
             rr = ring + 16
@@ -145,19 +104,10 @@ class Studio:
             ctx.set_source_rgba(*LIME, 0.35)
             ctx.set_line_width(3)
             ctx.stroke()
-            for k in range(29):
-                a = math.radians(-140 + 10 * k)
-                outer = rr + (11 if k % 4 == 0 else 6)
-                ctx.move_to(cx + (rr + 2) * math.sin(a), cy - (rr + 2) * math.cos(a))
-                ctx.line_to(cx + outer * math.sin(a), cy - outer * math.cos(a))
-            ctx.set_source_rgb(*TEXT_DIM)
-            ctx.set_line_width(1.5)
-            ctx.stroke()
+            al.radial_ticks(ctx, cx, cy, 29, 10, lambda k: (rr + 2, rr + (11 if k % 4 == 0 else 6)), TEXT_DIM, 1.5)
         self.c.draw(arc)
         for k in range(8):
-            a = math.radians(-140 + 40 * k)
-            rr = ring + 40
-            self.label(str(k + 1), cx + rr * math.sin(a), cy - rr * math.cos(a), 14, TEXT, 0)
+            self.label(str(k + 1), *al.polar(cx, cy, ring + 40, -140 + 40 * k), 14, TEXT, 0)
         lx, ly, lw, lh = self.comp("lcd_morbel")
         self.label("MORBEL", cx, ly - 16, 14, spacing=3)
         self.window(lx, ly, lw, lh, r=5)
@@ -176,13 +126,9 @@ class Studio:
         self.window(x, y, w, h, r=4)
 
         def ticks(ctx):
-            for i in range(11):
-                ty = y + 4 + i * (h - 8) / 10
-                ctx.move_to(x + w + 5, ty)
-                ctx.line_to(x + w + (12 if i % 5 == 0 else 9), ty)
-            ctx.set_source_rgb(*TEXT_DIM)
-            ctx.set_line_width(1.2)
-            ctx.stroke()
+            al.tick_marks(ctx, x + w + 5, [y + 4 + i * (h - 8) / 10 for i in range(11)],
+                          lambda i: 7 if i % 5 == 0 else 4)
+            al.stroke(ctx, TEXT_DIM, 1.2)
         self.c.draw(ticks)
         self.label("INPUT", x + w / 2, y + h + 18, 11, TEXT_DIM, 2)
 
@@ -192,15 +138,9 @@ class Studio:
 
         def title(ctx):
             al.set_font(ctx, 34, FONT, True)
-            ctx.new_path()
-            al.text_path(ctx, "HALCYNE", 60, 92, 4, "left")
-            ctx.set_source_rgb(*TEXT)
-            ctx.fill()
+            al.fill_text(ctx, "HALCYNE", 60, 92, TEXT, 4, "left")
             al.set_font(ctx, 17, FONT, False)
-            ctx.new_path()
-            al.text_path(ctx, "VEYRA", 62, 124, 9, "left")
-            ctx.set_source_rgb(*LIME)
-            ctx.fill()
+            al.fill_text(ctx, "VEYRA", 62, 124, LIME, 9, "left")
             ctx.rectangle(160, 118, 160, 2)
             ctx.set_source_rgba(*LIME, 0.35)
             ctx.fill()
@@ -255,19 +195,9 @@ class Studio:
                 ctx.stroke()
             ctx.restore()
             al.set_font(ctx, 46, FONT, True)
-            ctx.new_path()
-            al.text_path(ctx, "HALCYNE VEYRA", x + w - 40, y + h - 40, 6, "right")
-            ctx.set_source_rgba(0, 0, 0, 0.5)
-            ctx.fill()
-            ctx.new_path()
-            al.text_path(ctx, "HALCYNE VEYRA", x + w - 40, y + h - 42, 6, "right")
-            ctx.set_source_rgb(*TEXT)
-            ctx.fill()
+            al.fill_text(ctx, "HALCYNE VEYRA", x + w - 40, y + h - 42, TEXT, 6, "right", shadow=((0, 0, 0, 0.5), 2))
             al.set_font(ctx, 13, FONT, False)
-            ctx.new_path()
-            al.text_path(ctx, "WALL OF SOUND  \u00b7  STUDIO", x + w - 40, y + h - 18, 4, "right")
-            ctx.set_source_rgb(*LIME)
-            ctx.fill()
+            al.fill_text(ctx, "WALL OF SOUND  \u00b7  STUDIO", x + w - 40, y + h - 18, LIME, 4, "right")
         self.c.draw(art)
 
     def visualiser(self):
@@ -312,15 +242,9 @@ class Studio:
 
         def plate(ctx):
             al.set_font(ctx, 24, FONT, True)
-            ctx.new_path()
-            al.text_path(ctx, "HALCYNE VEYRA", tx + tw / 2, ty + 46, 4)
-            ctx.set_source_rgb(*TEXT)
-            ctx.fill()
+            al.fill_text(ctx, "HALCYNE VEYRA", tx + tw / 2, ty + 46, TEXT, 4)
             al.set_font(ctx, 11, FONT, False)
-            ctx.new_path()
-            al.text_path(ctx, "LAYERED PITCH WALL", tx + tw / 2, ty + 70, 4)
-            ctx.set_source_rgb(*TEXT_DIM)
-            ctx.fill()
+            al.fill_text(ctx, "LAYERED PITCH WALL", tx + tw / 2, ty + 70, TEXT_DIM, 4)
         self.c.draw(plate)
 
     def render(self):
