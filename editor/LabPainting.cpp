@@ -122,12 +122,22 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     {
         juce::RectangleList<int> settledArea (getLocalBounds());
         settledArea.subtract (liveArea);
-        paintCaches.shadedBackground.drawParts (g, bounds, size, background, true, settledArea, [&] (juce::Graphics& target)
+        // The glows and halos go over the shade, and they only change with three levels
+        // that stay put between gestures, so the settled area comes with them too. The
+        // overlay then draws them over the live area at the levels recorded here.
+        const auto levels = getLabGlowLevels (*this);
+        const auto drawShadedBackground = [&] (juce::Graphics& target)
         {
             drawBackground (target);
             drawLabShade (target, getActiveLayout(), getWidth(), getHeight());
+        };
+        paintCaches.glowingBackground.drawParts (g, bounds, size, background, levels, true, settledArea, [&] (juce::Graphics& target)
+        {
+            paintCaches.shadedBackground.draw (target, bounds, size, background, 0.0f, true, drawShadedBackground);
+            drawLabGlows (target, getActiveLayout(), size, levels, &paintCaches, nullptr);
         });
-        paintCaches.background.drawParts (g, bounds, size, background, true, liveArea, drawBackground);
+        paintCaches.glowingLevels = levels;
+        paintCaches.background.drawParts (g, bounds, size, background, {}, true, liveArea, drawBackground);
         return;
     }
 
