@@ -23,6 +23,16 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
                float level, bool opaque, Render&& render)
     {
+        drawWithOpacity (g, area, editorSize, source, level, opaque, 1.0f, render);
+    }
+
+    /** Like draw, but lays the picture down at the given opacity, as drawing it with
+        that opacity would. Only for pictures that draw onto a transparent image exactly
+        what they would draw onto the frame (one layer, such as one image). */
+    template <typename Render>
+    void drawWithOpacity (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
+                          float level, bool opaque, float opacity, Render&& render)
+    {
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
         if (! update (area, editorSize, scale, source, { level, 0.0f, 0.0f }, opaque, render))
             return;
@@ -32,7 +42,7 @@ public:
         // when the product carries a float error.
         const juce::Graphics::ScopedSaveState savedState (g);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.setOpacity (1.0f);
+        g.setOpacity (opacity);
         g.drawImageTransformed (image, juce::AffineTransform::translation ((float) pixelArea.getX(), (float) pixelArea.getY())
                                            .scaled (1.0f / scale));
     }

@@ -134,6 +134,37 @@ TEST (CachedFrames, FollowASkinChangeAndATourThatShowsUp)
 INSTANTIATE_TEST_SUITE_P (BothSkins, CachedFrames, ::testing::Values (false, true),
                           [] (const auto& testInfo) { return testInfo.param ? "Studio" : "Lab"; });
 
+TEST (CachedFrames, TurnKnobFacesWithTheirValuesUnderWholeAndFractionalScales)
+{
+    // Knob faces are cached per angle; under a fractional scale most knobs lie
+    // between device pixels and are drawn afresh, whole-pixel ones come from the cache.
+    EditorUnderTest fixture (false);
+    apply (fixture, parameterSets[1]);
+
+    const auto renderScaled = [&] (bool literal, float scale)
+    {
+        EditorTestAccess::setLiteralPainting (*fixture.editor, literal);
+        juce::Image frame (juce::Image::RGB, juce::roundToInt (scale * (float) fixture.editor->getWidth()),
+                           juce::roundToInt (scale * (float) fixture.editor->getHeight()), true);
+        juce::Graphics g (frame);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        fixture.editor->paintEntireComponent (g, true);
+        return frame;
+    };
+
+    for (const float scale : { 1.0f, 1.5f, 1.25f, 2.0f })
+    {
+        for (const float value : { 0.0f, 0.37f, 1.0f })
+        {
+            fixture.set ("detune", value);
+            fixture.set ("mix", 1.0f - value);
+            fixture.set ("morbel", 1.0f + 7.0f * value);
+            EXPECT_LE (maxChannelDifference (renderScaled (true, scale), renderScaled (false, scale)), tolerance)
+                << "scale " << scale << ", value " << value;
+        }
+    }
+}
+
 TEST (CachedFrames, ShadeChildComponentsLikeTheRestOfTheFrame)
 {
     // Children paint between the background and the shade; a cached frame must
