@@ -20,6 +20,10 @@ PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor);
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
                    EditorPaintCaches* caches, const juce::RectangleList<int>* parts);
 
+/** Everything the preset bar can draw lies within this area (editor pixels): its
+    name and the name's shadow, and the arrows, which sit lower than the bar's centre. */
+juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor& editor);
+
 /** Where a Lab frame can differ from its shaded background: the glassware, the drops,
     the readouts and preset bar drawn under the shade, and the visible child components,
     in whole editor pixels. False when a part cannot be bounded (a readout missing from

@@ -72,6 +72,9 @@ public:
         }
     }
 
+    /** Forgets the picture, so that the next draw renders it afresh. */
+    void invalidate() { image = {}; }
+
 private:
     template <typename Render>
     bool update (juce::Rectangle<float> area, juce::Point<int> editorSize, float scale, const juce::Image& source,
@@ -111,6 +114,26 @@ private:
     bool cachedOpaque = false;
 };
 
+/** A cached picture that shows texts, such as readouts with what lies under them;
+    it is rendered afresh whenever the texts change. */
+struct CachedTextPicture
+{
+    template <typename Render>
+    void drawParts (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
+                    const juce::String& newText, bool opaque, const juce::RectangleList<int>& parts, Render&& render)
+    {
+        if (newText != text)
+        {
+            picture.invalidate();
+            text = newText;
+        }
+        picture.drawParts (g, area, editorSize, source, {}, opaque, parts, render);
+    }
+
+    CachedPicture picture;
+    juce::String text;
+};
+
 /** The editor's cached pictures. Each is keyed by everything it depends on, so using
     them never changes what a frame shows; enabled = false draws everything afresh. */
 struct EditorPaintCaches
@@ -124,4 +147,5 @@ struct EditorPaintCaches
     std::array<CachedPicture, 5> glassEdges; // the still part of the Lab glass shines
     std::array<CachedPicture, 3> labGlows; // tube and chamber glows
     std::array<CachedPicture, 5> labHalos; // knob halos
+    CachedTextPicture labReadouts;         // the Lab background with the readouts and the preset bar
 };
