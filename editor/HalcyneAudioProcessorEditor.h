@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 /** Crops a knob face to the square around its pixels of alpha above 8. */
 juce::Image cropToOpaqueSquare (juce::Image image);
@@ -42,6 +43,7 @@ public:
 
     // Readouts and the preset bar.
     void drawLcd (juce::Graphics& g, const char* id, const juce::String& text);
+    std::optional<juce::Rectangle<float>> getLcdPanelBounds (const char* id) const;
     juce::String formatParameterText (const char* id) const;
     void drawPresetBar (juce::Graphics& g);
     juce::Rectangle<float> getPresetBarBounds() const;

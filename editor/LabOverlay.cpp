@@ -37,36 +37,45 @@ namespace
     }
 
     /** What the Lab overlay's routines share: the context, the active layout, the
-        scale and, unless painting from scratch, the editor's picture caches. */
+        scale and, when drawing cached pictures, the parts of the frame to draw. */
     struct LabOverlayPainter
     {
         juce::Graphics& g;
         const SkinLayout& layout;
         juce::Point<int> editorSize;
         float sx, sy;
-        EditorPaintCaches* caches;
+        const juce::RectangleList<int>* parts; // when drawing from caches, only these parts
+
+        template <typename Render>
+        void drawCached (CachedPicture& cache, juce::Rectangle<float> area, float level, Render&& render) const
+        {
+            if (parts != nullptr)
+                cache.drawParts (g, area, editorSize, {}, { level, 0.0f, 0.0f }, false, *parts, render);
+            else
+                cache.draw (g, area, editorSize, {}, level, false, render);
+        }
 
         // Glows and halos change only with their level, which stays put between
         // gestures, so they are cached per level.
-        void drawCompGlow (float x, float y, float w, float h, juce::Colour c, float level, CachedPicture& cache) const
+        void drawCompGlow (float x, float y, float w, float h, juce::Colour c, float level, CachedPicture* cache) const
         {
             if (w <= 0.0f || level <= 0.0f)
                 return;
 
             const juce::Rectangle<float> scaled (x * sx, y * sy, w * sx, h * sy);
-            if (caches != nullptr)
-                cache.draw (g, glowArea (scaled), editorSize, {}, level, false, [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); });
+            if (cache != nullptr)
+                drawCached (*cache, glowArea (scaled), level, [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); });
             else
                 fillCompGlow (g, scaled, c, level);
         }
 
-        void drawCompGlow (const char* compId, juce::Colour c, float level, CachedPicture& cache) const
+        void drawCompGlow (const char* compId, juce::Colour c, float level, CachedPicture* cache) const
         {
             const auto bounds = layout.findCompBounds (compId);
             drawCompGlow (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), c, level, cache);
         }
 
-        void drawKnobHalo (const char* knobId, juce::Colour c, float level, CachedPicture& cache) const
+        void drawKnobHalo (const char* knobId, juce::Colour c, float level, CachedPicture* cache) const
         {
             const auto knob = layout.findKnobGeometry (knobId);
             if (knob.r <= 0.0f)
@@ -75,8 +84,8 @@ namespace
             const float X = knob.cx * sx, Y = knob.cy * sy;
             const float radius = 1.05f * knob.r * sx;
             const juce::Rectangle<float> disc (X - radius, Y - radius, 2.0f * radius, 2.0f * radius);
-            if (caches != nullptr)
-                cache.draw (g, disc, editorSize, {}, level, false, [&] (juce::Graphics& target) { fillKnobHalo (target, X, Y, radius, c, level); });
+            if (cache != nullptr)
+                drawCached (*cache, disc, level, [&] (juce::Graphics& target) { fillKnobHalo (target, X, Y, radius, c, level); });
             else
                 fillKnobHalo (g, X, Y, radius, c, level);
         }
@@ -129,6 +138,33 @@ namespace
 
 }
 
+PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
+{
+    return { mainKnobIntensity (editor.getParameterValue ("morbel")), editor.getParameterValue ("detune"), editor.getParameterValue ("span") };
+}
+
+void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
+                   EditorPaintCaches* caches, const juce::RectangleList<int>* parts)
+{
+    const LabOverlayPainter painter { g, layout, editorSize,
+                                      (float) editorSize.x / EditorGeometry::designWidth,
+                                      (float) editorSize.y / EditorGeometry::designHeight,
+                                      parts };
+    const float m = levels[0], d = levels[1], s = levels[2];
+
+    const auto glow = [caches] (size_t i) { return caches != nullptr ? &caches->labGlows[i] : nullptr; };
+    painter.drawCompGlow ("detune_fluid", yellow, 0.6f * d + 0.4f, glow (0));
+    painter.drawCompGlow ("span_fluid", violet, 0.6f * s + 0.4f, glow (1));
+    painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, glow (2));
+
+    const auto halo = [caches] (size_t i) { return caches != nullptr ? &caches->labHalos[i] : nullptr; };
+    painter.drawKnobHalo ("morbel", green, 0.5f * m + 0.5f, halo (0));
+    painter.drawKnobHalo ("detune", yellow, 0.6f * d + 0.4f, halo (1));
+    painter.drawKnobHalo ("span", violet, 0.6f * s + 0.4f, halo (2));
+    painter.drawKnobHalo ("width", green, 0.5f * m + 0.5f, halo (3));
+    painter.drawKnobHalo ("mix", green, 0.5f * m + 0.5f, halo (4));
+}
+
 void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 {
     if (tourOverlay.isVisible())
@@ -147,30 +183,28 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() },
                                       (float) getWidth() / EditorGeometry::designWidth,
                                       (float) getHeight() / EditorGeometry::designHeight,
-                                      caches };
+                                      nullptr };
 
-    // The shade depends only on the size. Where paint could lay a shaded background
-    // it only needs to go over what may have changed on top of that background.
+    // The shade depends only on the size and the glows only on three levels. Where
+    // paint could lay a background that carries them already, they only need to go
+    // over what may have changed on top of that background, at the levels it used.
     const auto drawShade = [this] (juce::Graphics& target) { drawLabShade (target, getActiveLayout(), getWidth(), getHeight()); };
     juce::RectangleList<int> liveArea;
     if (caches == nullptr)
+    {
         drawShade (g);
+        drawLabGlows (g, painter.layout, painter.editorSize, { m, d, s }, nullptr, nullptr);
+    }
     else if (findLabLiveArea (g, *this, liveArea))
-        caches->labShade.drawParts (g, getLocalBounds().toFloat(), painter.editorSize, {}, false, liveArea, drawShade);
+    {
+        caches->labShade.drawParts (g, getLocalBounds().toFloat(), painter.editorSize, {}, {}, false, liveArea, drawShade);
+        drawLabGlows (g, painter.layout, painter.editorSize, caches->glowingLevels, caches, &liveArea);
+    }
     else
+    {
         caches->labShade.draw (g, getLocalBounds().toFloat(), painter.editorSize, {}, 0.0f, false, drawShade);
-
-    auto& glows = paintCaches.labGlows;
-    painter.drawCompGlow ("detune_fluid", yellow, 0.6f * d + 0.4f, glows[0]);
-    painter.drawCompGlow ("span_fluid", violet, 0.6f * s + 0.4f, glows[1]);
-    painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, glows[2]);
-
-    auto& halos = paintCaches.labHalos;
-    painter.drawKnobHalo ("morbel", green, 0.5f * m + 0.5f, halos[0]);
-    painter.drawKnobHalo ("detune", yellow, 0.6f * d + 0.4f, halos[1]);
-    painter.drawKnobHalo ("span", violet, 0.6f * s + 0.4f, halos[2]);
-    painter.drawKnobHalo ("width", green, 0.5f * m + 0.5f, halos[3]);
-    painter.drawKnobHalo ("mix", green, 0.5f * m + 0.5f, halos[4]);
+        drawLabGlows (g, painter.layout, painter.editorSize, { m, d, s }, caches, nullptr);
+    }
 
     if (isAnimationOn())
     {

@@ -3,6 +3,7 @@
 #include "EditorGeometry.h"
 #include "LabPainters.h"
 #include "LabShade.h"
+#include "SegmentDisplay.h"
 
 #include <iterator>
 
@@ -40,6 +41,15 @@ namespace
     static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
     constexpr juce::uint32 chamberGreen = 0xFF4DFF2A;
+
+    constexpr const char* readoutIds[] = { "morbel", "detune", "span", "valve", "width", "mix" };
+
+    void drawStretchedBackground (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> bounds)
+    {
+        g.fillAll (juce::Colour (0xFF060606));
+        if (background.isValid())
+            g.drawImage (background, bounds, juce::RectanglePlacement::stretchToFit, false);
+    }
 }
 
 void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
@@ -68,7 +78,8 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
     }
 
     const auto mainKnob = layout.findKnobGeometry ("morbel");
-    drawFallingDrops (g, { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy }, sx, m, animTime);
+    const juce::Point<float> dropsOrigin { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
+    drawFallingDrops (g, dropsOrigin, sx, m, animTime);
 
     for (size_t i = 0; i < std::size (glassShines); ++i)
     {
@@ -89,10 +100,84 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         }
     }
 
-    for (const auto* id : { "morbel", "detune", "span", "valve", "width", "mix" })
-        drawLcd (g, id, formatParameterText (id));
+    if (! paintCaches.enabled)
+    {
+        for (const auto* id : readoutIds)
+            drawLcd (g, id, formatParameterText (id));
 
-    drawPresetBar (g);
+        drawPresetBar (g);
+        return;
+    }
+
+    // Readouts and the preset bar change only with their texts, so they are kept on a
+    // picture of the whole background, drawn where they are drawn here, which copies
+    // back exactly the pixels that drawing them would give. A readout can come from
+    // that picture where nothing that moves, and no other readout, lies under it;
+    // the live area covers all of them, so no shade lies under them either.
+    juce::Array<juce::Rectangle<float>> movingAreas;
+    for (const auto& shine : glassShines) // the tubes and the chamber, with their shines
+        if (isPresent (shine.compId))
+            movingAreas.add (scaled (shine.compId).expanded (1.0f));
+    movingAreas.add (getFallingDropsBounds (dropsOrigin, sx).expanded (1.0f));
+
+    std::array<std::optional<juce::Rectangle<float>>, std::size (readoutIds)> panels;
+    std::array<juce::String, std::size (readoutIds)> texts;
+    juce::Array<juce::Rectangle<int>> stillAreas;
+    juce::String allTexts;
+    for (size_t i = 0; i < panels.size(); ++i)
+    {
+        panels[i] = getLcdPanelBounds (readoutIds[i]);
+        texts[i] = formatParameterText (readoutIds[i]);
+        allTexts << texts[i] << "\n";
+        stillAreas.add (panels[i] ? panels[i]->expanded (1.0f).getSmallestIntegerContainer() : juce::Rectangle<int>());
+    }
+    const auto presetName = processorRef.getCurrentPresetName();
+    allTexts << presetName;
+    stillAreas.add (getPresetBarPaintArea (*this).getSmallestIntegerContainer());
+
+    const auto liesAlone = [&] (int index)
+    {
+        const auto area = stillAreas[index];
+        if (area.isEmpty())
+            return false;
+        for (const auto& moving : movingAreas)
+            if (moving.intersects (area.toFloat()))
+                return false;
+        for (int other = 0; other < stillAreas.size(); ++other)
+            if (other != index && stillAreas[other].intersects (area))
+                return false;
+        return true;
+    };
+
+    const bool wholePixels = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+    juce::RectangleList<int> copiedParts;
+    std::array<bool, std::size (readoutIds) + 1> copied {};
+    for (size_t i = 0; i < copied.size(); ++i)
+        if ((copied[i] = wholePixels && liesAlone ((int) i)))
+            copiedParts.add (stillAreas[(int) i]);
+
+    if (! copiedParts.isEmpty())
+    {
+        const auto& background = getActiveBackground();
+        const auto bounds = getLocalBounds().toFloat();
+        const juce::Point<int> size { getWidth(), getHeight() };
+        paintCaches.labReadouts.drawParts (g, bounds, size, background, allTexts, true, copiedParts, [&] (juce::Graphics& target)
+        {
+            paintCaches.background.draw (target, bounds, size, background, 0.0f, true,
+                                         [&] (juce::Graphics& picture) { drawStretchedBackground (picture, background, bounds); });
+            for (size_t i = 0; i < panels.size(); ++i)
+                if (panels[i])
+                    drawLcdText (target, *panels[i], texts[i]);
+            drawPresetBar (target);
+        });
+    }
+
+    for (size_t i = 0; i < panels.size(); ++i)
+        if (panels[i] && ! copied[i])
+            drawLcdText (g, *panels[i], texts[i]);
+
+    if (! copied.back())
+        drawPresetBar (g);
 }
 
 void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
@@ -100,9 +185,7 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     const auto& background = getActiveBackground();
     const auto drawBackground = [this, &background] (juce::Graphics& target)
     {
-        target.fillAll (juce::Colour (0xFF060606));
-        if (background.isValid())
-            target.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+        drawStretchedBackground (target, background, getLocalBounds().toFloat());
     };
 
     if (! paintCaches.enabled)
@@ -122,12 +205,22 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     {
         juce::RectangleList<int> settledArea (getLocalBounds());
         settledArea.subtract (liveArea);
-        paintCaches.shadedBackground.drawParts (g, bounds, size, background, true, settledArea, [&] (juce::Graphics& target)
+        // The glows and halos go over the shade, and they only change with three levels
+        // that stay put between gestures, so the settled area comes with them too. The
+        // overlay then draws them over the live area at the levels recorded here.
+        const auto levels = getLabGlowLevels (*this);
+        const auto drawShadedBackground = [&] (juce::Graphics& target)
         {
             drawBackground (target);
             drawLabShade (target, getActiveLayout(), getWidth(), getHeight());
+        };
+        paintCaches.glowingBackground.drawParts (g, bounds, size, background, levels, true, settledArea, [&] (juce::Graphics& target)
+        {
+            paintCaches.shadedBackground.draw (target, bounds, size, background, 0.0f, true, drawShadedBackground);
+            drawLabGlows (target, getActiveLayout(), size, levels, &paintCaches, nullptr);
         });
-        paintCaches.background.drawParts (g, bounds, size, background, true, liveArea, drawBackground);
+        paintCaches.glowingLevels = levels;
+        paintCaches.background.drawParts (g, bounds, size, background, {}, true, liveArea, drawBackground);
         return;
     }
 

@@ -34,6 +34,28 @@ void drawLabShade (juce::Graphics& g, const SkinLayout& layout, int width, int h
         drawKnobShadow (g, layout.findKnobGeometry (id), sx, sy);
 }
 
+juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor& editor)
+{
+    // The name and its shadow stay inside the bar's margin; the arrows are chevrons of
+    // half-height 0.2 h centred on their cells, stroked at 0.07 h (at least 1.5).
+    const auto bar = editor.getPresetBarBounds();
+    const float h = bar.getHeight();
+    const float arrowDrop = 5.0f * (float) editor.getHeight() / EditorGeometry::designHeight;
+    const float leftWidth = juce::jmin (bar.getWidth(), 0.95f * h);
+    const float rightWidth = juce::jmin (bar.getWidth() - leftWidth, 0.95f * h);
+    const float reach = 0.2f * h;
+    const float edge = 0.5f * juce::jmax (0.07f * h, 1.5f) + 1.0f;
+
+    auto area = bar.expanded (4.0f);
+    const float halfWidth = 0.6f * reach + edge, halfHeight = reach + edge;
+    for (const float cx : { bar.getX() + 0.5f * leftWidth, bar.getRight() - 0.5f * rightWidth })
+    {
+        const float cy = bar.getCentreY() + arrowDrop;
+        area = area.getUnion ({ cx - halfWidth, cy - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight });
+    }
+    return area;
+}
+
 bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& editor, juce::RectangleList<int>& area)
 {
     area.clear();
@@ -56,8 +78,8 @@ bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& edit
     const auto mainKnob = layout.findKnobGeometry ("morbel");
     addArea (getFallingDropsBounds ({ mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy }, sx), 1.0f);
 
-    // Readouts and the preset bar draw inside their panels (their texts always fit);
-    // the margin covers antialiased edges and the arrows' strokes.
+    // Readouts draw inside their panels (their texts always fit); the margin covers
+    // antialiased edges.
     for (const auto* id : { "lcd_morbel", "lcd_detune", "lcd_span", "lcd_valve", "lcd_width", "lcd_mix" })
     {
         const auto comp = layout.findCompBounds (id);
@@ -65,7 +87,7 @@ bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& edit
             return false;
         addArea (EditorGeometry::toEditor (comp, width, height), 2.0f);
     }
-    addArea (editor.getPresetBarBounds(), 4.0f);
+    addArea (getPresetBarPaintArea (editor), 0.0f);
 
     for (const auto* child : editor.getChildren())
         if (child->isVisible())

@@ -4,8 +4,12 @@
 
 #include <array>
 
+/** Up to three numbers a cached picture depends on besides its geometry and source
+    (a glow's level, for instance); unused ones stay zero. */
+using PictureLevels = std::array<float, 3>;
+
 /** A picture that depends only on where it lies in the editor, the editor's size,
-    the context's pixel scale, one source image and one level. It is rendered once at the
+    the context's pixel scale, one source image and a few levels. It is rendered once at the
     context's physical resolution and then copied 1:1 into every frame, which looks
     like drawing it directly but skips the per-pixel work of resampling images and
     evaluating gradients. Message thread only. */
@@ -19,8 +23,18 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
                float level, bool opaque, Render&& render)
     {
+        drawWithOpacity (g, area, editorSize, source, level, opaque, 1.0f, render);
+    }
+
+    /** Like draw, but lays the picture down at the given opacity, as drawing it with
+        that opacity would. Only for pictures that draw onto a transparent image exactly
+        what they would draw onto the frame (one layer, such as one image). */
+    template <typename Render>
+    void drawWithOpacity (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
+                          float level, bool opaque, float opacity, Render&& render)
+    {
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        if (! update (area, editorSize, scale, source, level, opaque, render))
+        if (! update (area, editorSize, scale, source, { level, 0.0f, 0.0f }, opaque, render))
             return;
 
         // The context's transform times this one is a whole-pixel translation, so the
@@ -28,7 +42,7 @@ public:
         // when the product carries a float error.
         const juce::Graphics::ScopedSaveState savedState (g);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.setOpacity (1.0f);
+        g.setOpacity (opacity);
         g.drawImageTransformed (image, juce::AffineTransform::translation ((float) pixelArea.getX(), (float) pixelArea.getY())
                                            .scaled (1.0f / scale));
     }
@@ -37,10 +51,10 @@ public:
         picture. Only for contexts that map editor pixels 1:1 to device pixels. */
     template <typename Render>
     void drawParts (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
-                    bool opaque, const juce::RectangleList<int>& parts, Render&& render)
+                    const PictureLevels& levels, bool opaque, const juce::RectangleList<int>& parts, Render&& render)
     {
         jassert (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f);
-        if (! update (area, editorSize, 1.0f, source, 0.0f, opaque, render))
+        if (! update (area, editorSize, 1.0f, source, levels, opaque, render))
             return;
 
         // One blit per part: a single blit through a many-rectangle clip costs the
@@ -58,17 +72,20 @@ public:
         }
     }
 
+    /** Forgets the picture, so that the next draw renders it afresh. */
+    void invalidate() { image = {}; }
+
 private:
     template <typename Render>
-    bool update (juce::Rectangle<float> area, juce::Point<int> editorSize, float scale, const juce::Image& source, float level,
-                 bool opaque, Render& render)
+    bool update (juce::Rectangle<float> area, juce::Point<int> editorSize, float scale, const juce::Image& source,
+                 const PictureLevels& levels, bool opaque, Render& render)
     {
         const auto newPixelArea = (area * scale).getSmallestIntegerContainer();
         if (newPixelArea.isEmpty())
             return false;
 
         if (image.isValid() && area == cachedArea && editorSize == cachedEditorSize && scale == cachedScale
-            && source == cachedSource && level == cachedLevel && opaque == cachedOpaque)
+            && source == cachedSource && levels == cachedLevels && opaque == cachedOpaque)
             return true;
 
         pixelArea = newPixelArea;
@@ -83,7 +100,7 @@ private:
         cachedEditorSize = editorSize;
         cachedScale = scale;
         cachedSource = source;
-        cachedLevel = level;
+        cachedLevels = levels;
         cachedOpaque = opaque;
         return true;
     }
@@ -92,8 +109,29 @@ private:
     juce::Rectangle<int> pixelArea;
     juce::Rectangle<float> cachedArea;
     juce::Point<int> cachedEditorSize;
-    float cachedScale = 0.0f, cachedLevel = 0.0f;
+    float cachedScale = 0.0f;
+    PictureLevels cachedLevels {};
     bool cachedOpaque = false;
+};
+
+/** A cached picture that shows texts, such as readouts with what lies under them;
+    it is rendered afresh whenever the texts change. */
+struct CachedTextPicture
+{
+    template <typename Render>
+    void drawParts (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
+                    const juce::String& newText, bool opaque, const juce::RectangleList<int>& parts, Render&& render)
+    {
+        if (newText != text)
+        {
+            picture.invalidate();
+            text = newText;
+        }
+        picture.drawParts (g, area, editorSize, source, {}, opaque, parts, render);
+    }
+
+    CachedPicture picture;
+    juce::String text;
 };
 
 /** The editor's cached pictures. Each is keyed by everything it depends on, so using
@@ -103,8 +141,11 @@ struct EditorPaintCaches
     bool enabled = true;
     CachedPicture background;              // the fill and the skin's image stretched to the editor
     CachedPicture shadedBackground;        // the Lab background with its shade already applied
+    CachedPicture glowingBackground;       // shadedBackground with the Lab glows and halos on top
+    PictureLevels glowingLevels {};        // the glow levels glowingBackground was last drawn with
     CachedPicture labShade;                // the Lab vignette and the knob shadows
     std::array<CachedPicture, 5> glassEdges; // the still part of the Lab glass shines
     std::array<CachedPicture, 3> labGlows; // tube and chamber glows
     std::array<CachedPicture, 5> labHalos; // knob halos
+    CachedTextPicture labReadouts;         // the Lab background with the readouts and the preset bar
 };

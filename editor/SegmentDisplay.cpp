@@ -22,9 +22,15 @@ namespace
 
     bool isBitSet (int mask, int bit) { return (mask & (1 << bit)) != 0; }
 
+    // Filling with a fully transparent colour leaves every pixel as it was, so such
+    // segments (the preset bar's unlit ones) are skipped rather than rasterised.
     void fillSegment (juce::Graphics& g, float x, float y, float w, float h, bool lit, juce::Colour litColour, juce::Colour unlitColour)
     {
-        g.setColour (lit ? litColour : unlitColour);
+        const auto colour = lit ? litColour : unlitColour;
+        if (colour.isTransparent())
+            return;
+
+        g.setColour (colour);
         g.fillRoundedRectangle (x, y, w, h, 0.45f * juce::jmin (w, h));
     }
 }
@@ -178,7 +184,11 @@ void drawSegmentGlyph (juce::Graphics& g, juce::Rectangle<float> cell, int mask,
 
     const float stroke = 0.85f * t;
     const auto diagonal = [&] (float x1, float y1, float x2, float y2, int bit) {
-        g.setColour (isBitSet (mask, bit) ? lit : unlit);
+        const auto colour = isBitSet (mask, bit) ? lit : unlit;
+        if (colour.isTransparent())
+            return;
+
+        g.setColour (colour);
         g.drawLine (x1, y1, x2, y2, stroke);
     };
     diagonal (L + e, T + e, cx - e, cy - e, 8);

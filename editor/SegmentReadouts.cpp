@@ -31,26 +31,24 @@ juce::String HalcyneAudioProcessorEditor::formatParameterText (const char* id) c
     return juce::String (juce::roundToInt (value * 100.0f));
 }
 
-void HalcyneAudioProcessorEditor::drawLcd (juce::Graphics& g, const char* id, const juce::String& text)
+std::optional<juce::Rectangle<float>> HalcyneAudioProcessorEditor::getLcdPanelBounds (const char* id) const
 {
     const auto design = getActiveLayout().findCompBounds ("lcd_" + juce::String (id));
-    juce::Rectangle<float> panel;
-
     if (design.getWidth() > 0.0f)
-    {
-        panel = EditorGeometry::toEditor (design, getWidth(), getHeight());
-    }
-    else
-    {
-        const auto fallback = lcdFallbackCentres.find (id);
-        if (fallback == lcdFallbackCentres.end())
-            return;
+        return EditorGeometry::toEditor (design, getWidth(), getHeight());
 
-        const auto centre = fallback->second;
-        panel = EditorGeometry::toEditor ({ centre.x - 29.0f, centre.y - 11.0f, 58.0f, 22.0f }, getWidth(), getHeight());
-    }
+    const auto fallback = lcdFallbackCentres.find (id);
+    if (fallback == lcdFallbackCentres.end())
+        return std::nullopt;
 
-    drawLcdText (g, panel, text);
+    const auto centre = fallback->second;
+    return EditorGeometry::toEditor ({ centre.x - 29.0f, centre.y - 11.0f, 58.0f, 22.0f }, getWidth(), getHeight());
+}
+
+void HalcyneAudioProcessorEditor::drawLcd (juce::Graphics& g, const char* id, const juce::String& text)
+{
+    if (const auto panel = getLcdPanelBounds (id))
+        drawLcdText (g, *panel, text);
 }
 
 void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)

@@ -49,8 +49,31 @@ void ValveSlider::paint (juce::Graphics& g)
                                .translated (bounds.getX() + bounds.getWidth() * 0.5f,
                                             bounds.getY() + bounds.getHeight() * 0.5f);
 
-    g.setOpacity (isMouseOverOrDragging (false) ? 1.0f : 0.97f);
+    const float opacity = isMouseOverOrDragging (false) ? 1.0f : 0.97f;
+    const float deviceScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    // Resampling the rotated face is most of a knob's cost, and the face only turns
+    // with the value. Kept at device resolution, it is copied 1:1 unless the knob
+    // lies between device pixels.
+    if (cacheRotatedFace && isOnWholeDevicePixels (deviceScale))
+    {
+        rotatedFace.drawWithOpacity (g, bounds, { getWidth(), getHeight() }, knobImage, angle, false, opacity,
+                                     [&] (juce::Graphics& face) { face.drawImageTransformed (knobImage, transform, false); });
+        return;
+    }
+
+    g.setOpacity (opacity);
     g.drawImageTransformed (knobImage, transform, false);
+}
+
+bool ValveSlider::isOnWholeDevicePixels (float scale) const
+{
+    if (scale == 1.0f)
+        return true;
+
+    const auto* topLevel = getTopLevelComponent();
+    const auto origin = topLevel->getLocalPoint (this, juce::Point<float>()) * scale;
+    return origin.x == std::round (origin.x) && origin.y == std::round (origin.y);
 }
 
 void ValveSlider::paintStudioKnob (juce::Graphics& g)

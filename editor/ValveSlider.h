@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintCaches.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The editor's rotary knob: a rotated photographic face in the Lab skin, a
@@ -14,9 +16,13 @@ public:
 
     bool studioStyle = false;
     juce::Image knobImage;
+    bool cacheRotatedFace = true; // false draws the Lab face afresh on every paint
 
 private:
     void paintStudioKnob (juce::Graphics& g);
+    bool isOnWholeDevicePixels (float scale) const;
+
+    CachedPicture rotatedFace; // the Lab face at its current angle, size and image
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValveSlider)
 };

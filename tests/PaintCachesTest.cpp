@@ -134,6 +134,75 @@ TEST (CachedFrames, FollowASkinChangeAndATourThatShowsUp)
 INSTANTIATE_TEST_SUITE_P (BothSkins, CachedFrames, ::testing::Values (false, true),
                           [] (const auto& testInfo) { return testInfo.param ? "Studio" : "Lab"; });
 
+TEST (CachedFrames, TurnKnobFacesWithTheirValuesUnderWholeAndFractionalScales)
+{
+    // Knob faces are cached per angle; under a fractional scale most knobs lie
+    // between device pixels and are drawn afresh, whole-pixel ones come from the cache.
+    EditorUnderTest fixture (false);
+    apply (fixture, parameterSets[1]);
+
+    const auto renderScaled = [&] (bool literal, float scale)
+    {
+        EditorTestAccess::setLiteralPainting (*fixture.editor, literal);
+        juce::Image frame (juce::Image::RGB, juce::roundToInt (scale * (float) fixture.editor->getWidth()),
+                           juce::roundToInt (scale * (float) fixture.editor->getHeight()), true);
+        juce::Graphics g (frame);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        fixture.editor->paintEntireComponent (g, true);
+        return frame;
+    };
+
+    for (const float scale : { 1.0f, 1.5f, 1.25f, 2.0f })
+    {
+        for (const float value : { 0.0f, 0.37f, 1.0f })
+        {
+            fixture.set ("detune", value);
+            fixture.set ("mix", 1.0f - value);
+            fixture.set ("morbel", 1.0f + 7.0f * value);
+            EXPECT_LE (maxChannelDifference (renderScaled (true, scale), renderScaled (false, scale)), tolerance)
+                << "scale " << scale << ", value " << value;
+        }
+    }
+}
+
+TEST (CachedFrames, FollowNewPresetNamesAndReadoutsOverMovingOrOverlappingParts)
+{
+    EditorUnderTest fixture (false);
+    apply (fixture, parameterSets[1]);
+    fixture.renderFrame (false);
+
+    // Where the layout puts it the bar meets the chamber; up here nothing moves under it.
+    auto& comps = EditorTestAccess::labLayout (*fixture.editor).comps;
+    comps["preset"] = { 561.0f, 60.0f, 326.0f, 34.0f };
+    ASSERT_GT (fixture.processor.getNumPrograms(), 2);
+    for (const int program : { 1, 2, 0 })
+    {
+        const auto nameBefore = fixture.processor.getCurrentPresetName();
+        fixture.processor.setCurrentProgram (program);
+        ASSERT_NE (fixture.processor.getCurrentPresetName(), nameBefore);
+        EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance)
+            << fixture.processor.getCurrentPresetName();
+    }
+
+    // A user preset of the same settings: only the name changes.
+    ASSERT_TRUE (fixture.processor.saveUserPreset ("NEW NAME"));
+    const auto files = fixture.processor.getUserPresetFiles();
+    ASSERT_EQ (files.size(), 1);
+    ASSERT_TRUE (fixture.processor.loadUserPreset (files[0]));
+    ASSERT_EQ (fixture.processor.getCurrentPresetName(), "NEW NAME");
+    EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
+
+    // One readout over a tube, where the fluid moves under it; two that overlap.
+    const auto tube = comps["detune_fluid"];
+    comps["lcd_detune"] = juce::Rectangle<float> (58.0f, 22.0f).withCentre (tube.getCentre());
+    comps["lcd_span"] = comps["lcd_valve"].translated (20.0f, 5.0f);
+    for (const float time : { 0.0f, 0.5f, 7.25f })
+    {
+        fixture.animTime() = time;
+        EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance) << "at " << time << " s";
+    }
+}
+
 TEST (CachedFrames, ShadeChildComponentsLikeTheRestOfTheFrame)
 {
     // Children paint between the background and the shade; a cached frame must

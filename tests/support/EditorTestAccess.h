@@ -69,7 +69,12 @@ struct EditorTestAccess
     static TourOverlay& tourOverlay (Editor& e) { return e.tourOverlay; }
 
     // Painting: draw every frame from scratch instead of through the picture caches.
-    static void setLiteralPainting (Editor& e, bool literal) { e.paintCaches.enabled = ! literal; }
+    static void setLiteralPainting (Editor& e, bool literal)
+    {
+        e.paintCaches.enabled = ! literal;
+        for (auto* knob : knobs (e))
+            knob->cacheRotatedFace = ! literal;
+    }
 
     // Menus and the save-preset dialog.
     static juce::PopupMenu buildPresetMenu (Editor& e, const juce::Array<juce::File>& userPresets) { return e.buildPresetMenu (userPresets); }
