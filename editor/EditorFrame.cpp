@@ -2,7 +2,9 @@
 
 #include "BinaryData.h"
 #include "EditorGeometry.h"
+#include "FactoryPrograms.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -62,8 +64,7 @@ HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor&
     const auto mainFace = decodeImage (BinaryData::valve_morbel_png, BinaryData::valve_morbel_pngSize);
     const auto smallFace = decodeImage (BinaryData::valve1_png, BinaryData::valve1_pngSize);
 
-    const std::array<ValveSlider*, 8> knobs { &morbelKnob, &detuneKnob, &spanKnob, &valveKnob,
-                                              &widthKnob, &mixKnob, &driveKnob, &driftKnob };
+    const auto knobs = getKnobs();
     for (auto* knob : knobs)
     {
         knob->knobImage = cropToOpaqueSquare (knob == &morbelKnob ? mainFace : smallFace);
@@ -111,16 +112,19 @@ HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor&
 
 HalcyneAudioProcessorEditor::~HalcyneAudioProcessorEditor() = default;
 
+// In the order of knobParameterIds.
+std::array<ValveSlider*, 8> HalcyneAudioProcessorEditor::getKnobs()
+{
+    return { &morbelKnob, &detuneKnob, &spanKnob, &valveKnob, &widthKnob, &mixKnob, &driveKnob, &driftKnob };
+}
+
 void HalcyneAudioProcessorEditor::followModeParameters()
 {
     // Only what actually differs is re-applied, so the editor's own toggles (which
     // apply at once) and repeated changes cost nothing here.
     const bool studio = isStudioMode();
-    const bool knobsFollowSkin = morbelKnob.studioStyle == studio && detuneKnob.studioStyle == studio
-                                 && spanKnob.studioStyle == studio && valveKnob.studioStyle == studio
-                                 && widthKnob.studioStyle == studio && mixKnob.studioStyle == studio
-                                 && driveKnob.studioStyle == studio && driftKnob.studioStyle == studio;
-    if (! knobsFollowSkin)
+    const auto knobs = getKnobs();
+    if (! std::all_of (knobs.begin(), knobs.end(), [studio] (const ValveSlider* knob) { return knob->studioStyle == studio; }))
         applyMode();
 
     if (isTimerRunning() != isAnimationOn())
@@ -169,14 +173,9 @@ void HalcyneAudioProcessorEditor::placeKnob (ValveSlider& knob, const char* id, 
 void HalcyneAudioProcessorEditor::resized()
 {
     const auto& layout = getActiveLayout();
-    placeKnob (morbelKnob, "morbel", layout);
-    placeKnob (detuneKnob, "detune", layout);
-    placeKnob (spanKnob, "span", layout);
-    placeKnob (valveKnob, "valve", layout);
-    placeKnob (widthKnob, "width", layout);
-    placeKnob (mixKnob, "mix", layout);
-    placeKnob (driveKnob, "drive", layout);
-    placeKnob (driftKnob, "drift", layout);
+    const auto knobs = getKnobs();
+    for (size_t i = 0; i < knobs.size(); ++i)
+        placeKnob (*knobs[i], knobParameterIds[i], layout);
     tourOverlay.setBounds (getLocalBounds());
 }
 
@@ -200,7 +199,7 @@ void HalcyneAudioProcessorEditor::updateAnimationTimer()
 void HalcyneAudioProcessorEditor::applyMode()
 {
     const bool studio = isStudioMode();
-    for (auto* knob : { &morbelKnob, &detuneKnob, &spanKnob, &valveKnob, &widthKnob, &mixKnob, &driveKnob, &driftKnob })
+    for (auto* knob : getKnobs())
     {
         knob->studioStyle = studio;
         knob->repaint();

@@ -32,6 +32,9 @@ namespace
     constexpr int firstOrvelProgram = 6;
     constexpr int lastOrvelProgram = 10;
 
+    // A menu stays open on its own when the host closes the editor under it.
+    using SafeEditor = juce::Component::SafePointer<HalcyneAudioProcessorEditor>;
+
     juce::String switchModeText (bool studio)
     {
         return studio ? "Switch to Lab Mode" : "Switch to Studio Mode";
@@ -104,24 +107,24 @@ juce::PopupMenu::Options HalcyneAudioProcessorEditor::getOptionsMenuOptions() co
 void HalcyneAudioProcessorEditor::openPresetMenu()
 {
     const auto userPresets = processorRef.getUserPresetFiles();
-    auto* editor = this;
+    const SafeEditor editor (this);
 
     // The callback keeps its own copy of the list the items were made from, so
     // files added or removed while the menu is open do not shift the ids.
     buildPresetMenu (userPresets).showMenuAsync (getPresetMenuOptions(), [editor, userPresets] (int result)
     {
         // 0 also comes when the application dismisses the menu at quit: leave the editor alone.
-        if (result != 0)
+        if (result != 0 && editor != nullptr)
             editor->handlePresetMenuResult (result, userPresets);
     });
 }
 
 void HalcyneAudioProcessorEditor::openOptionsMenu()
 {
-    auto* editor = this;
+    const SafeEditor editor (this);
     buildOptionsMenu().showMenuAsync (getOptionsMenuOptions(), [editor] (int result)
     {
-        if (result != 0)
+        if (result != 0 && editor != nullptr)
             editor->handleOptionsMenuResult (result);
     });
 }

@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,7 @@ private:
     static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followModeParameters();
+    std::array<ValveSlider*, 8> getKnobs();
     void paintBackground (juce::Graphics& g);
 
     float animTime = 0.0f;

@@ -176,9 +176,8 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
         return;
     }
 
-    const float m = mainKnobIntensity (getParameterValue ("morbel"));
-    const float d = getParameterValue ("detune");
-    const float s = getParameterValue ("span");
+    const auto levels = getLabGlowLevels (*this);
+    const float m = levels[0], d = levels[1], s = levels[2];
     auto* caches = paintCaches.enabled ? &paintCaches : nullptr;
     const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() },
                                       (float) getWidth() / EditorGeometry::designWidth,
@@ -193,7 +192,7 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     if (caches == nullptr)
     {
         drawShade (g);
-        drawLabGlows (g, painter.layout, painter.editorSize, { m, d, s }, nullptr, nullptr);
+        drawLabGlows (g, painter.layout, painter.editorSize, levels, nullptr, nullptr);
     }
     else if (findLabLiveArea (g, *this, liveArea))
     {
@@ -203,7 +202,7 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     else
     {
         caches->labShade.draw (g, getLocalBounds().toFloat(), painter.editorSize, {}, 0.0f, false, drawShade);
-        drawLabGlows (g, painter.layout, painter.editorSize, { m, d, s }, caches, nullptr);
+        drawLabGlows (g, painter.layout, painter.editorSize, levels, caches, nullptr);
     }
 
     if (isAnimationOn())

@@ -62,7 +62,6 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
     const auto& layout = getActiveLayout();
     const float m = mainKnobIntensity (getParameterValue ("morbel"));
     const float sx = (float) getWidth() / EditorGeometry::designWidth;
-    const float sy = (float) getHeight() / EditorGeometry::designHeight;
     const auto scaled = [&] (const char* compId) { return EditorGeometry::toEditor (layout.findCompBounds (compId), getWidth(), getHeight()); };
     const auto isPresent = [&] (const char* compId) { return layout.findCompBounds (compId).getWidth() > 0.0f; };
 
@@ -77,8 +76,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         drawChamber (g, scaled ("chamber"), juce::Colour (chamberGreen), level, animTime);
     }
 
-    const auto mainKnob = layout.findKnobGeometry ("morbel");
-    const juce::Point<float> dropsOrigin { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
+    const auto dropsOrigin = getLabDropsOrigin (layout, getWidth(), getHeight());
     drawFallingDrops (g, dropsOrigin, sx, m, animTime);
 
     for (size_t i = 0; i < std::size (glassShines); ++i)

@@ -56,6 +56,14 @@ juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor&
     return area;
 }
 
+juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height)
+{
+    const float sx = (float) width / EditorGeometry::designWidth;
+    const float sy = (float) height / EditorGeometry::designHeight;
+    const auto mainKnob = layout.findKnobGeometry ("morbel");
+    return { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
+}
+
 bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& editor, juce::RectangleList<int>& area)
 {
     area.clear();
@@ -73,10 +81,7 @@ bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& edit
             addArea (EditorGeometry::toEditor (comp, width, height), 1.0f);
     }
 
-    const float sx = (float) width / EditorGeometry::designWidth;
-    const float sy = (float) height / EditorGeometry::designHeight;
-    const auto mainKnob = layout.findKnobGeometry ("morbel");
-    addArea (getFallingDropsBounds ({ mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy }, sx), 1.0f);
+    addArea (getFallingDropsBounds (getLabDropsOrigin (layout, width, height), (float) width / EditorGeometry::designWidth), 1.0f);
 
     // Readouts draw inside their panels (their texts always fit); the margin covers
     // antialiased edges.

@@ -24,6 +24,9 @@ void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int>
     name and the name's shadow, and the arrows, which sit lower than the bar's centre. */
 juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor& editor);
 
+/** Where the Lab skin's falling drops start (editor pixels): just below the main knob. */
+juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height);
+
 /** Where a Lab frame can differ from its shaded background: the glassware, the drops,
     the readouts and preset bar drawn under the shade, and the visible child components,
     in whole editor pixels. False when a part cannot be bounded (a readout missing from

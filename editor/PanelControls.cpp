@@ -84,7 +84,6 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
         const auto button = EditorGeometry::toEditor (freezeDesign, getWidth(), getHeight());
         const float X = button.getX(), Y = button.getY(), W = button.getWidth(), H = button.getHeight();
 
-        g.setOpacity (1.0f);
         g.setGradientFill (juce::ColourGradient (freezeGlowColour.withAlpha (0.55f), X + W / 2.0f, Y + H / 2.0f,
                                                  freezeGlowColour.withAlpha (0.0f), X + W / 2.0f, Y + 1.42f * H,
                                                  true));

@@ -8,14 +8,15 @@ void HalcyneAudioProcessorEditor::saveCurrentPresetDialog()
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     auto* dialog = window.get();
-    auto* editor = this;
+    const juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor (this);
 
     // The callback owns the window: it runs once when the dialog closes, however
     // it closes, and deletes the window; should JUCE drop the callback unrun at
-    // shut-down, the window goes with it.
+    // shut-down, the window goes with it. The dialog can outlive the editor (a
+    // host may close it meanwhile), and then it saves nothing.
     auto* callback = juce::ModalCallbackFunction::create ([editor, window = std::move (window)] (int result) mutable
     {
-        if (result == 1)
+        if (result == 1 && editor != nullptr)
         {
             const auto name = window->getTextEditorContents ("name").trim();
             if (name.isNotEmpty())

@@ -7,6 +7,12 @@ namespace
     // The knob sweeps 280 degrees: -140 degrees (lower left) to +140 degrees (lower right).
     constexpr float startAngle = -2.443461f;
     constexpr float endAngle = 2.443461f;
+
+    /** The knob's angle (radians, clockwise from straight up) at a proportion of its range. */
+    float angleAt (float proportion)
+    {
+        return startAngle + proportion * (endAngle - startAngle);
+    }
 }
 
 ValveSlider::ValveSlider()
@@ -19,10 +25,7 @@ ValveSlider::ValveSlider()
     setMouseDragSensitivity (220);
 }
 
-ValveSlider::~ValveSlider()
-{
-    knobImage = {};
-}
+ValveSlider::~ValveSlider() = default;
 
 void ValveSlider::paint (juce::Graphics& g)
 {
@@ -40,8 +43,7 @@ void ValveSlider::paint (juce::Graphics& g)
     const float imageHeight = (float) knobImage.getHeight();
     const float scale = juce::jmin (bounds.getHeight() / imageHeight, bounds.getWidth() / imageWidth);
 
-    const float proportion = (float) valueToProportionOfLength (getValue());
-    const float angle = (proportion * 280.0f - 140.0f) * 0.017453292f;
+    const float angle = angleAt ((float) valueToProportionOfLength (getValue()));
 
     const auto transform = juce::AffineTransform::translation (-imageWidth * 0.5f, -imageHeight * 0.5f)
                                .scaled (scale)
@@ -89,8 +91,7 @@ void ValveSlider::paintStudioKnob (juce::Graphics& g)
     const float arcRadius = 0.74f * radius;
 
     const bool hovered = isMouseOverOrDragging (false);
-    const float proportion = (float) valueToProportionOfLength (getValue());
-    const float valueAngle = proportion * 4.886922f - 2.443461f;
+    const float valueAngle = angleAt ((float) valueToProportionOfLength (getValue()));
 
     const auto strokeOf = [] (float width)
     {

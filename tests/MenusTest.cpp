@@ -252,6 +252,35 @@ TEST_F (Menus, ChoosingInTheOpenMenusRunsTheirActions)
     EXPECT_EQ (snapshot(), before);
 }
 
+TEST_F (Menus, AMenuOutlivingItsEditorChangesNothing)
+{
+    struct Case
+    {
+        bool presetMenu;
+        const char* item;
+    };
+    const Case cases[] = { { false, "Animation" }, { true, "Switch to Studio Mode" } };
+
+    for (const auto& c : cases)
+    {
+        editor = std::make_unique<HalcyneAudioProcessorEditor> (processor);
+        if (c.presetMenu)
+            EditorTestAccess::openPresetMenu (*editor);
+        else
+            EditorTestAccess::openOptionsMenu (*editor);
+        ASSERT_NE (findOpenMenuWindow(), nullptr);
+
+        // The host closes the editor while its menu is still open; the menu's
+        // choice then has no editor to act on.
+        const auto before = snapshot();
+        editor.reset();
+        chooseInOpenMenu (c.item);
+        GuiTestSupport::pump (300);
+        EXPECT_EQ (snapshot(), before) << c.item;
+        GuiTestSupport::closeEverything();
+    }
+}
+
 TEST_F (Menus, PresetMenuResultsSelectPrograms)
 {
     EditorTestAccess::handlePresetMenuResult (*editor, 4, {});

@@ -140,3 +140,18 @@ TEST_F (SavePresetDialog, EveryWayOfClosingDeletesTheDialog)
             << "typed \"" << c.typed << "\"";
     }
 }
+
+TEST_F (SavePresetDialog, ADialogOutlivingItsEditorSavesNothing)
+{
+    auto* window = open();
+    ASSERT_NE (window, nullptr);
+    window->getTextEditor ("name")->setText ("Orphan Wall");
+
+    // The host closes the editor while the dialog is open; confirming it afterwards
+    // has no editor to save through.
+    editor.reset();
+    pressKey (*dialog, juce::KeyPress::returnKey);
+    ASSERT_TRUE (waitUntilGone());
+
+    EXPECT_TRUE (presetNames().isEmpty()) << presetNames().joinIntoString (", ");
+}
