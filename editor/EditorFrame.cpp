@@ -9,6 +9,15 @@
 
 namespace
 {
+    /** Every parameter that the picture shows: the knobs' (faces, readouts, tubes,
+        glows and halos), freeze (its button), animate (its toggle) and studio (the skin). */
+    juce::StringArray paintedParameterIds()
+    {
+        juce::StringArray ids (knobParameterIds.data(), (int) knobParameterIds.size());
+        ids.addArray ({ "freeze", "animate", "studio" });
+        return ids;
+    }
+
     juce::Image decodeImage (const void* data, int size)
     {
         return juce::ImageCache::getFromMemory (data, size);
@@ -52,7 +61,7 @@ juce::Image cropToOpaqueSquare (juce::Image image)
 HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor& p)
     : AudioProcessorEditor (p),
       processorRef (p),
-      modeWatcher (p.parameters, { "studio", "animate" }, [this] { followModeParameters(); })
+      parameterWatcher (p.parameters, paintedParameterIds(), [this] { followParameters(); })
 {
     labBackground = decodeImage (BinaryData::orvellabmoderig_png, BinaryData::orvellabmoderig_pngSize);
     studioBackground = decodeImage (BinaryData::studioorvelrig_png, BinaryData::studioorvelrig_pngSize);
@@ -118,8 +127,10 @@ std::array<ValveSlider*, 8> HalcyneAudioProcessorEditor::getKnobs()
     return { &morbelKnob, &detuneKnob, &spanKnob, &valveKnob, &widthKnob, &mixKnob, &driveKnob, &driftKnob };
 }
 
-void HalcyneAudioProcessorEditor::followModeParameters()
+void HalcyneAudioProcessorEditor::followParameters()
 {
+    repaint();
+
     // Only what actually differs is re-applied, so the editor's own toggles (which
     // apply at once) and repeated changes cost nothing here.
     const bool studio = isStudioMode();
@@ -184,7 +195,27 @@ void HalcyneAudioProcessorEditor::timerCallback()
     animTime += 1.0f / 30.0f;
     if (animTime > 1.0e6f)
         animTime = 0.0f;
-    repaint();
+
+    // Only what follows the clock or the output level changes from tick to tick; a
+    // change of anything else repaints the whole editor when it happens.
+    for (const auto& area : getMovingArea())
+        repaint (area);
+}
+
+juce::RectangleList<int> HalcyneAudioProcessorEditor::getMovingArea() const
+{
+    juce::RectangleList<int> area;
+    if (isStudioMode())
+    {
+        addStudioMovingArea (area);
+    }
+    else
+    {
+        addLabPaintMovingArea (area);
+        addLabOverlayMovingArea (area);
+    }
+    area.clipTo (getLocalBounds());
+    return area;
 }
 
 void HalcyneAudioProcessorEditor::updateAnimationTimer()

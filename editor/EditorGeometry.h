@@ -22,4 +22,12 @@ namespace EditorGeometry
     {
         return toEditor (design.getWidth() > 0.0f ? design : fallback, editorWidth, editorHeight);
     }
+
+    /** Adds the whole pixels that drawing inside area can touch, antialiased edges
+        included, to list; an empty area adds nothing. */
+    inline void addPaintedArea (juce::RectangleList<int>& list, juce::Rectangle<float> area)
+    {
+        if (! area.isEmpty())
+            list.add (area.expanded (1.0f).getSmallestIntegerContainer());
+    }
 }

@@ -63,6 +63,11 @@ public:
     void showTour (bool force);
     juce::Rectangle<int> getTourTargetBounds (const juce::String& id) const;
 
+    /** Where a tick of the animation clock can change the picture, in whole editor
+        pixels: what the painters that follow the clock or the output level can touch
+        in the active skin. */
+    juce::RectangleList<int> getMovingArea() const;
+
 private:
     friend struct EditorTestAccess;
 
@@ -80,9 +85,12 @@ private:
     void checkForUpdates (bool userInitiated);
     static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
-    void followModeParameters();
+    void followParameters();
     std::array<ValveSlider*, 8> getKnobs();
     void paintBackground (juce::Graphics& g);
+    void addLabPaintMovingArea (juce::RectangleList<int>& area) const;
+    void addLabOverlayMovingArea (juce::RectangleList<int>& area) const;
+    void addStudioMovingArea (juce::RectangleList<int>& area) const;
 
     float animTime = 0.0f;
     bool updateAvailable = false;
@@ -104,10 +112,11 @@ private:
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
         widthAttachment, mixAttachment, driveAttachment, driftAttachment;
 
-    // Re-applies the skin and the animation setting when `studio` or `animate` change
-    // from outside the editor (a loaded preset or state). Declared last so that it
-    // stops first.
-    ParameterWatcher modeWatcher;
+    // Repaints when a parameter that the picture shows changes, from inside or outside
+    // the editor (a knob, a loaded preset or state, a host), and re-applies the skin
+    // and the animation setting when `studio` or `animate` change. Declared last so
+    // that it stops first.
+    ParameterWatcher parameterWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalcyneAudioProcessorEditor)
 };

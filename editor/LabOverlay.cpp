@@ -89,53 +89,24 @@ namespace
             else
                 fillKnobHalo (g, X, Y, radius, c, level);
         }
-
-        void drawKnobDrips (const char* knobId, juce::Colour c, int seed, float level, float time) const
-        {
-            const auto knob = layout.findKnobGeometry (knobId);
-            if (knob.r <= 0.0f)
-                return;
-
-            const float X0 = knob.cx * sx, Y0 = (knob.cy + 0.88f * knob.r) * sy;
-            const float radius = 0.95f * knob.r * sx;
-            const float K = juce::jlimit (0.0f, 1.0f, level);
-            if (K < 0.02f || radius < 1.0f)
-                return;
-
-            auto random = makeScrambledRandom (seed);
-            const float base = (0.75f + 0.25f * K) * 0.1f * radius;
-            for (int i = 0; i < 3; ++i)
-            {
-                const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-                const float speed = 0.45f + 0.4f * r1;
-                const float dx = (r3 - 0.5f) * 0.1f * radius;
-                const float t = std::fmod (speed * time + r2 + (float) i / 3.0f, 1.0f);
-                const float y = Y0 + 6.0f * radius * t * t;
-                const float size = (0.7f + 0.25f * r4) * base * (1.0f - 0.25f * t);
-                const float stretch = 0.5f + 0.8f * t;
-                const float alpha = 0.85f * juce::jlimit (0.0f, 1.0f, 1.0f - t);
-                drawDrip (X0 + dx, y, size, stretch, alpha, c);
-            }
-        }
-
-        void drawDrip (float x, float y, float size, float stretch, float alpha, juce::Colour c) const
-        {
-            const float tipY = y - (stretch + 1.2f) * size;
-            juce::Path drip;
-            drip.startNewSubPath (x, tipY);
-            drip.cubicTo (x + size, y - 0.8f * size, x + size, y + size, x, y + size);
-            drip.cubicTo (x - size, y + size, x - size, y - 0.8f * size, x, tipY);
-            drip.closeSubPath();
-
-            g.setGradientFill (juce::ColourGradient (c.brighter (0.2f).withAlpha (alpha), x, tipY,
-                                                     c.darker (0.45f).withAlpha (alpha), x, y + size, false));
-            g.fillPath (drip);
-
-            g.setColour (juce::Colours::white.withAlpha (0.45f * alpha));
-            g.fillEllipse (x - 0.3f * size, y - 0.4f * size, 0.34f * size, 0.46f * size);
-        }
     };
 
+    /** A knob whose drips fall while animation is on, and the glow level they follow:
+        scale times one of the three glow levels, plus offset. */
+    struct KnobDrips
+    {
+        const char* knobId;
+        juce::Colour colour;
+        int seed;
+        size_t levelIndex;
+        float scale, offset;
+    };
+
+    const KnobDrips knobDrips[] = {
+        { "morbel", green, 7, 0, 0.45f, 0.55f },
+        { "detune", yellow, 13, 1, 0.6f, 0.4f },
+        { "span", violet, 29, 2, 0.6f, 0.4f },
+    };
 }
 
 PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
@@ -177,7 +148,6 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     }
 
     const auto levels = getLabGlowLevels (*this);
-    const float m = levels[0], d = levels[1], s = levels[2];
     auto* caches = paintCaches.enabled ? &paintCaches : nullptr;
     const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() },
                                       (float) getWidth() / EditorGeometry::designWidth,
@@ -206,13 +176,20 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     }
 
     if (isAnimationOn())
-    {
-        painter.drawKnobDrips ("morbel", green, 7, 0.45f * m + 0.55f, animTime);
-        painter.drawKnobDrips ("detune", yellow, 13, 0.6f * d + 0.4f, animTime);
-        painter.drawKnobDrips ("span", violet, 29, 0.6f * s + 0.4f, animTime);
-    }
+        for (const auto& drips : knobDrips)
+            drawKnobDrips (g, painter.layout.findKnobGeometry (drips.knobId), painter.sx, painter.sy, drips.colour, drips.seed,
+                           drips.scale * levels[drips.levelIndex] + drips.offset, animTime);
 
     drawAnimToggle (g);
     drawExtraControls (g);
     drawOptionsButton (g);
+}
+
+void HalcyneAudioProcessorEditor::addLabOverlayMovingArea (juce::RectangleList<int>& area) const
+{
+    const auto& layout = getActiveLayout();
+    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    const float sy = (float) getHeight() / EditorGeometry::designHeight;
+    for (const auto& drips : knobDrips)
+        EditorGeometry::addPaintedArea (area, getKnobDripsBounds (layout.findKnobGeometry (drips.knobId), sx, sy));
 }

@@ -198,6 +198,18 @@ void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float
     fillShineStreaks (g, area, strength);
 }
 
+namespace
+{
+    // The drop stream: centres spread over this width around the origin and fall
+    // this far, both in design units scaled by sx; a head is a disc of a radius in
+    // the given range (window pixels), its trail a streak of four radii above it.
+    constexpr float dropSpreadWidth = 150.0f;
+    constexpr float dropFall = 470.0f;
+    constexpr float dropSmallestRadius = 1.8f;
+    constexpr float dropRadiusRange = 2.2f;
+    constexpr float dropTrailRadii = 4.0f;
+}
+
 void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time)
 {
     const float q = juce::jmin (1.0f, 0.18f + 0.82f * intensity);
@@ -208,25 +220,108 @@ void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, f
     for (int i = 0; i < count; ++i)
     {
         const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-        const float dx = (r1 - 0.5f) * 150.0f * sx;
+        const float dx = (r1 - 0.5f) * dropSpreadWidth * sx;
         const float speed = 0.55f + 0.9f * r2;
-        const float size = 1.8f + 2.2f * r4;
+        const float size = dropSmallestRadius + dropRadiusRange * r4;
         const float t = std::fmod (speed * time + r3, 1.0f);
         const float x = origin.x + dx;
-        const float y = origin.y + 470.0f * sx * t;
+        const float y = origin.y + dropFall * sx * t;
         const float alpha = (1.0f - t) * 0.75f * q;
 
         g.setColour (colour.withAlpha (alpha));
         g.fillEllipse (x - size, y - size, 2.0f * size, 2.0f * size);
         g.setColour (colour.withAlpha (0.4f * alpha));
-        g.fillRect (juce::Rectangle<float> (x - 0.35f * size, y - 4.0f * size, 0.7f * size, 4.0f * size));
+        g.fillRect (juce::Rectangle<float> (x - 0.35f * size, y - dropTrailRadii * size, 0.7f * size, dropTrailRadii * size));
     }
 }
 
 juce::Rectangle<float> getFallingDropsBounds (juce::Point<float> origin, float sx) noexcept
 {
-    // Heads reach 4 pixels around their centre, trails 16 pixels above it; centres
-    // spread 75 design units either side and fall up to 470 design units.
-    const float spread = 75.0f * sx, fall = 470.0f * sx;
-    return { origin.x - spread - 4.0f, origin.y - 16.0f, 2.0f * spread + 8.0f, fall + 20.0f };
+    const float spread = 0.5f * dropSpreadWidth * sx, fall = dropFall * sx;
+    const float around = dropSmallestRadius + dropRadiusRange, above = dropTrailRadii * around;
+    return { origin.x - spread - around, origin.y - above, 2.0f * (spread + around), above + fall + around };
+}
+
+namespace
+{
+    // A knob's drips start 0.88 r below its centre and fall 6 drip radii (a drip
+    // radius is 0.95 r, scaled by sx) in one cycle; they are shifted sideways
+    // within a band 0.1 drip radii wide and are at most 0.1 drip radii in size.
+    constexpr float dripStartRadii = 0.88f;
+    constexpr float dripRadiusOfKnob = 0.95f;
+    constexpr float dripFallRadii = 6.0f;
+    constexpr float dripShiftWidthRadii = 0.1f;
+    constexpr float dripLargestSizeRadii = 0.1f;
+    // A drip's tip lies (stretch + 1.2) sizes above its centre, its bottom one size
+    // below; the stretch grows from 0.5 to 1.3 as it falls.
+    constexpr float dripTipSizes = 1.2f;
+    constexpr float dripLargestStretch = 1.3f;
+
+    struct DripGeometry
+    {
+        juce::Point<float> origin;
+        float radius;
+    };
+
+    DripGeometry getDripGeometry (KnobGeometry knob, float sx, float sy) noexcept
+    {
+        return { { knob.cx * sx, (knob.cy + dripStartRadii * knob.r) * sy }, dripRadiusOfKnob * knob.r * sx };
+    }
+
+    void drawDrip (juce::Graphics& g, float x, float y, float size, float stretch, float alpha, juce::Colour c)
+    {
+        const float tipY = y - (stretch + dripTipSizes) * size;
+        juce::Path drip;
+        drip.startNewSubPath (x, tipY);
+        drip.cubicTo (x + size, y - 0.8f * size, x + size, y + size, x, y + size);
+        drip.cubicTo (x - size, y + size, x - size, y - 0.8f * size, x, tipY);
+        drip.closeSubPath();
+
+        g.setGradientFill (juce::ColourGradient (c.brighter (0.2f).withAlpha (alpha), x, tipY,
+                                                 c.darker (0.45f).withAlpha (alpha), x, y + size, false));
+        g.fillPath (drip);
+
+        g.setColour (juce::Colours::white.withAlpha (0.45f * alpha));
+        g.fillEllipse (x - 0.3f * size, y - 0.4f * size, 0.34f * size, 0.46f * size);
+    }
+}
+
+void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, juce::Colour c, int seed, float level, float time)
+{
+    if (knob.r <= 0.0f)
+        return;
+
+    const auto drips = getDripGeometry (knob, sx, sy);
+    const float radius = drips.radius;
+    const float K = juce::jlimit (0.0f, 1.0f, level);
+    if (K < 0.02f || radius < 1.0f)
+        return;
+
+    auto random = makeScrambledRandom (seed);
+    const float base = (0.75f + 0.25f * K) * dripLargestSizeRadii * radius;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+        const float speed = 0.45f + 0.4f * r1;
+        const float dx = (r3 - 0.5f) * dripShiftWidthRadii * radius;
+        const float t = std::fmod (speed * time + r2 + (float) i / 3.0f, 1.0f);
+        const float y = drips.origin.y + dripFallRadii * radius * t * t;
+        const float size = (0.7f + 0.25f * r4) * base * (1.0f - 0.25f * t);
+        const float stretch = 0.5f + 0.8f * t;
+        const float alpha = 0.85f * juce::jlimit (0.0f, 1.0f, 1.0f - t);
+        drawDrip (g, drips.origin.x + dx, y, size, stretch, alpha, c);
+    }
+}
+
+juce::Rectangle<float> getKnobDripsBounds (KnobGeometry knob, float sx, float sy) noexcept
+{
+    if (knob.r <= 0.0f)
+        return {};
+
+    const auto drips = getDripGeometry (knob, sx, sy);
+    const float size = dripLargestSizeRadii * drips.radius;
+    const float halfWidth = 0.5f * dripShiftWidthRadii * drips.radius + size;
+    const float above = (dripLargestStretch + dripTipSizes) * size;
+    const float below = dripFallRadii * drips.radius + size;
+    return { drips.origin.x - halfWidth, drips.origin.y - above, 2.0f * halfWidth, above + below };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // Stateless painters of the Lab skin's glassware. Each one draws only from its
@@ -39,3 +41,12 @@ void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, f
 /** Everything drawFallingDrops can touch for the same origin and sx, whatever the
     intensity and the time. */
 juce::Rectangle<float> getFallingDropsBounds (juce::Point<float> origin, float sx) noexcept;
+
+/** Three drips falling below a knob (in design units, scaled by sx and sy to window
+    pixels), from a generator of the given seed; nothing when the knob is missing,
+    the level is below 0.02 or the knob's drips would be smaller than a pixel. */
+void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, juce::Colour colour, int seed, float level, float time);
+
+/** Everything drawKnobDrips can touch for the same knob and scale, whatever the
+    level and the time; empty for a missing knob. */
+juce::Rectangle<float> getKnobDripsBounds (KnobGeometry knob, float sx, float sy) noexcept;

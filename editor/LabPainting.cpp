@@ -40,6 +40,7 @@ namespace
 
     static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
+    constexpr const char* chamberId = "chamber";
     constexpr juce::uint32 chamberGreen = 0xFF4DFF2A;
 
     constexpr const char* readoutIds[] = { "morbel", "detune", "span", "valve", "width", "mix" };
@@ -69,11 +70,11 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         if (isPresent (tube.compId))
             drawFluidTube (g, scaled (tube.compId), juce::Colour (tube.colour), 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
 
-    if (isPresent ("chamber"))
+    if (isPresent (chamberId))
     {
         const float outputLevel = processorRef.engine.outputLevel.load();
         const float level = juce::jlimit (0.0f, 1.0f, 0.6f * outputLevel + (0.3f + 0.45f * m) * getParameterValue ("mix"));
-        drawChamber (g, scaled ("chamber"), juce::Colour (chamberGreen), level, animTime);
+        drawChamber (g, scaled (chamberId), juce::Colour (chamberGreen), level, animTime);
     }
 
     const auto dropsOrigin = getLabDropsOrigin (layout, getWidth(), getHeight());
@@ -223,4 +224,26 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     }
 
     paintCaches.background.draw (g, bounds, size, background, 0.0f, true, drawBackground);
+}
+
+void HalcyneAudioProcessorEditor::addLabPaintMovingArea (juce::RectangleList<int>& area) const
+{
+    // Each painter that follows the clock or the output level keeps to these: a tube,
+    // the chamber and a shine to their own rectangles, the drops to their stream.
+    const auto& layout = getActiveLayout();
+    const auto addComp = [&] (const char* compId)
+    {
+        const auto design = layout.findCompBounds (compId);
+        if (design.getWidth() > 0.0f)
+            EditorGeometry::addPaintedArea (area, EditorGeometry::toEditor (design, getWidth(), getHeight()));
+    };
+
+    for (const auto& tube : fluidTubes)
+        addComp (tube.compId);
+    addComp (chamberId);
+    for (const auto& shine : glassShines)
+        addComp (shine.compId);
+
+    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    EditorGeometry::addPaintedArea (area, getFallingDropsBounds (getLabDropsOrigin (layout, getWidth(), getHeight()), sx));
 }

@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+namespace
+{
+    constexpr const char* visualiserId = "visualizer";
+    constexpr const char* meterId = "input_meter";
+}
+
 void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
 {
     const auto accent = juce::Colour (0xFFD6FF3A);
@@ -13,7 +19,7 @@ void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
     const float level = juce::jlimit (0.0f, 1.0f, 0.4f * m + 0.22f + 0.6f * out);
 
     const auto& layout = getActiveLayout();
-    const auto visualiser = layout.findCompBounds ("visualizer");
+    const auto visualiser = layout.findCompBounds (visualiserId);
     if (visualiser.getWidth() > 0.0f)
     {
         const auto area = EditorGeometry::toEditor (visualiser, getWidth(), getHeight());
@@ -27,7 +33,7 @@ void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
         }
     }
 
-    const auto meter = layout.findCompBounds ("input_meter");
+    const auto meter = layout.findCompBounds (meterId);
     if (meter.getWidth() > 0.0f)
     {
         const auto area = EditorGeometry::toEditor (meter, getWidth(), getHeight());
@@ -45,4 +51,17 @@ void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
     drawPresetBar (g);
     drawExtraControls (g);
     drawOptionsButton (g);
+}
+
+void HalcyneAudioProcessorEditor::addStudioMovingArea (juce::RectangleList<int>& area) const
+{
+    // The bars stand inside the visualiser's rectangle (never taller than it), the
+    // meter's bar inside the meter's.
+    const auto& layout = getActiveLayout();
+    for (const auto* compId : { visualiserId, meterId })
+    {
+        const auto design = layout.findCompBounds (compId);
+        if (design.getWidth() > 0.0f)
+            EditorGeometry::addPaintedArea (area, EditorGeometry::toEditor (design, getWidth(), getHeight()));
+    }
 }
