@@ -49,6 +49,8 @@ public:
     void drawPresetBar (juce::Graphics& g);
     juce::Rectangle<float> getPresetBarBounds() const;
     juce::Rectangle<float> getPresetArrowBounds() const;
+    /** Everything drawPresetBar can touch (editor pixels): the arrows, the name and its shadow. */
+    juce::Rectangle<float> getPresetBarPaintArea() const;
 
     // Panel controls shared by both skins.
     void drawExtraControls (juce::Graphics& g);
@@ -88,6 +90,7 @@ private:
     void followParameters();
     std::array<ValveSlider*, 8> getKnobs();
     void paintBackground (juce::Graphics& g);
+    float getPresetArrowDrop() const;
     void addLabPaintMovingArea (juce::RectangleList<int>& area) const;
     void addLabOverlayMovingArea (juce::RectangleList<int>& area) const;
     void addStudioMovingArea (juce::RectangleList<int>& area) const;

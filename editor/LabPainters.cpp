@@ -1,5 +1,7 @@
 #include "LabPainters.h"
 
+#include "ClippedPainting.h"
+
 #include <cmath>
 
 namespace
@@ -27,80 +29,86 @@ juce::Random makeScrambledRandom (int seed) noexcept
 
 void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time, int seed)
 {
-    const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const float right = x + w, bottom = y + h;
-    const float fill = juce::jlimit (0.04f, 1.0f, level);
-    const float surface = bottom - h * fill;
-
-    const juce::Graphics::ScopedSaveState savedState (g);
-    clipToRoundedArea (g, area, 0.16f * w);
-
-    const float amplitude = 0.035f * w;
-    const auto waveY = [&] (float X) { return surface + amplitude * std::sin (((X - x) / w) * twoPi * 1.5f + 2.0f * time); };
-
-    juce::Path liquid;
-    liquid.startNewSubPath (x, bottom);
-    for (float X = x; X <= right; X += 4.0f)
-        liquid.lineTo (X, waveY (X));
-    liquid.lineTo (right, bottom);
-    liquid.closeSubPath();
-
-    const float midX = x + 0.5f * w;
-    g.setGradientFill (juce::ColourGradient (colour.brighter (0.25f), midX, surface, colour.darker (0.55f), midX, bottom, false));
-    g.fillPath (liquid);
-
-    juce::Path surfaceLine;
-    surfaceLine.startNewSubPath (x, waveY (x));
-    for (float X = x + 4.0f; X <= right; X += 4.0f)
-        surfaceLine.lineTo (X, waveY (X));
-    g.setColour (colour.brighter (0.7f).withAlpha (0.55f));
-    g.strokePath (surfaceLine, juce::PathStrokeType (1.6f));
-
-    auto random = makeScrambledRandom (seed);
-    const auto bubbleColour = colour.brighter (0.85f);
-    for (int i = 0; i < 9; ++i)
+    paintWithin (g, area, [&]
     {
-        const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-        const float bx = x + r1 * w;
-        const float speed = 0.35f + 0.85f * r2;
-        const float size = 1.3f + 2.4f * r4;
-        const float t = std::fmod (speed * time + r3, 1.0f);
-        const float by = bottom - (bottom - surface) * t;
-        g.setColour (bubbleColour.withAlpha ((1.0f - t) * 0.4f));
-        g.fillEllipse (bx - size, by - size, 2.0f * size, 2.0f * size);
-    }
+        const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+        const float right = x + w, bottom = y + h;
+        const float fill = juce::jlimit (0.04f, 1.0f, level);
+        const float surface = bottom - h * fill;
+
+        const juce::Graphics::ScopedSaveState savedState (g);
+        clipToRoundedArea (g, area, 0.16f * w);
+
+        const float amplitude = 0.035f * w;
+        const auto waveY = [&] (float X) { return surface + amplitude * std::sin (((X - x) / w) * twoPi * 1.5f + 2.0f * time); };
+
+        juce::Path liquid;
+        liquid.startNewSubPath (x, bottom);
+        for (float X = x; X <= right; X += 4.0f)
+            liquid.lineTo (X, waveY (X));
+        liquid.lineTo (right, bottom);
+        liquid.closeSubPath();
+
+        const float midX = x + 0.5f * w;
+        g.setGradientFill (juce::ColourGradient (colour.brighter (0.25f), midX, surface, colour.darker (0.55f), midX, bottom, false));
+        g.fillPath (liquid);
+
+        juce::Path surfaceLine;
+        surfaceLine.startNewSubPath (x, waveY (x));
+        for (float X = x + 4.0f; X <= right; X += 4.0f)
+            surfaceLine.lineTo (X, waveY (X));
+        g.setColour (colour.brighter (0.7f).withAlpha (0.55f));
+        g.strokePath (surfaceLine, juce::PathStrokeType (1.6f));
+
+        auto random = makeScrambledRandom (seed);
+        const auto bubbleColour = colour.brighter (0.85f);
+        for (int i = 0; i < 9; ++i)
+        {
+            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+            const float bx = x + r1 * w;
+            const float speed = 0.35f + 0.85f * r2;
+            const float size = 1.3f + 2.4f * r4;
+            const float t = std::fmod (speed * time + r3, 1.0f);
+            const float by = bottom - (bottom - surface) * t;
+            g.setColour (bubbleColour.withAlpha ((1.0f - t) * 0.4f));
+            g.fillEllipse (bx - size, by - size, 2.0f * size, 2.0f * size);
+        }
+    });
 }
 
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time)
 {
-    const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-    const float bottom = y + h;
-    const float fill = juce::jlimit (0.0f, 1.0f, level);
-
-    const juce::Graphics::ScopedSaveState savedState (g);
-    clipToRoundedArea (g, area, 0.07f * w);
-
-    const float top = bottom - h * (0.3f + 0.55f * fill);
-    const float midX = x + 0.5f * w;
-    g.setGradientFill (juce::ColourGradient (colour.brighter (0.3f).withAlpha (0.25f + 0.45f * fill), midX, top,
-                                             colour.darker (0.7f).withAlpha (0.85f), midX, bottom, false));
-    g.fillRect (juce::Rectangle<float> (x, top, w, juce::jmax (bottom - top, 0.0f)));
-
-    juce::Random random (static_cast<juce::int64> (0xB0117777));
-    const int count = (int) (26.0f * fill + 10.0f);
-    const auto bubbleColour = colour.brighter (0.6f);
-    for (int i = 0; i < count; ++i)
+    paintWithin (g, area, [&]
     {
-        const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-        const float bx = x + r1 * w;
-        const float speed = 0.5f + 1.1f * r2;
-        const float t = std::fmod (speed * time + r3, 1.0f);
-        const float wobble = std::sin ((float) i + 3.0f * time) * 0.03f * w;
-        const float by = bottom - (bottom - top) * t;
-        const float size = (2.0f + 7.0f * r4) * (0.5f + 0.5f * fill);
-        g.setColour (bubbleColour.withAlpha ((1.0f - t) * 0.5f * fill));
-        g.fillEllipse (bx + wobble - size, by - size, 2.0f * size, 2.0f * size);
-    }
+        const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+        const float bottom = y + h;
+        const float fill = juce::jlimit (0.0f, 1.0f, level);
+
+        const juce::Graphics::ScopedSaveState savedState (g);
+        clipToRoundedArea (g, area, 0.07f * w);
+
+        const float top = bottom - h * (0.3f + 0.55f * fill);
+        const float midX = x + 0.5f * w;
+        g.setGradientFill (juce::ColourGradient (colour.brighter (0.3f).withAlpha (0.25f + 0.45f * fill), midX, top,
+                                                 colour.darker (0.7f).withAlpha (0.85f), midX, bottom, false));
+        g.fillRect (juce::Rectangle<float> (x, top, w, juce::jmax (bottom - top, 0.0f)));
+
+        juce::Random random (static_cast<juce::int64> (0xB0117777));
+        const int count = (int) (26.0f * fill + 10.0f);
+        const auto bubbleColour = colour.brighter (0.6f);
+        for (int i = 0; i < count; ++i)
+        {
+            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+            const float bx = x + r1 * w;
+            const float speed = 0.5f + 1.1f * r2;
+            const float t = std::fmod (speed * time + r3, 1.0f);
+            const float wobble = std::sin ((float) i + 3.0f * time) * 0.03f * w;
+            const float by = bottom - (bottom - top) * t;
+            const float size = (2.0f + 7.0f * r4) * (0.5f + 0.5f * fill);
+            g.setColour (bubbleColour.withAlpha ((1.0f - t) * 0.5f * fill));
+            g.fillEllipse (bx + wobble - size, by - size, 2.0f * size, 2.0f * size);
+        }
+    });
 }
 
 namespace
@@ -156,46 +164,55 @@ namespace
 
 void drawGlassShine (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength)
 {
-    if (! isShineVisible (area))
-        return;
+    paintWithin (g, area, [&]
+    {
+        if (! isShineVisible (area))
+            return;
 
-    const juce::Graphics::ScopedSaveState savedState (g);
-    clipToGlass (g, area);
-    fillShineEdges (g, area, strength);
-    fillShineSheen (g, area, area, time, strength);
-    fillShineStreaks (g, area, strength);
+        const juce::Graphics::ScopedSaveState savedState (g);
+        clipToGlass (g, area);
+        fillShineEdges (g, area, strength);
+        fillShineSheen (g, area, area, time, strength);
+        fillShineStreaks (g, area, strength);
+    });
 }
 
 void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float strength)
 {
-    if (! isShineVisible (area))
-        return;
+    paintWithin (g, area, [&]
+    {
+        if (! isShineVisible (area))
+            return;
 
-    const juce::Graphics::ScopedSaveState savedState (g);
-    clipToGlass (g, area);
-    fillShineEdges (g, area, strength);
+        const juce::Graphics::ScopedSaveState savedState (g);
+        clipToGlass (g, area);
+        fillShineEdges (g, area, strength);
+    });
 }
 
 void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength)
 {
-    if (! isShineVisible (area))
-        return;
+    paintWithin (g, area, [&]
+    {
+        if (! isShineVisible (area))
+            return;
 
-    const juce::Graphics::ScopedSaveState savedState (g);
-    clipToGlass (g, area);
+        const juce::Graphics::ScopedSaveState savedState (g);
+        clipToGlass (g, area);
 
-    // Outside its band the sheen's gradient is fully transparent and leaves every
-    // pixel as it is, so only the whole pixels around the band are filled.
-    const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
-    const auto band = juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
-                          .getSmallestIntegerContainer()
-                          .expanded (1, 0)
-                          .toFloat()
-                          .getIntersection (area);
-    if (! band.isEmpty())
-        fillShineSheen (g, area, band, time, strength);
+        // Outside its band the sheen's gradient is fully transparent and leaves every
+        // pixel as it is, so only the whole pixels around the band are filled.
+        const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
+        const auto band = juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
+                              .getSmallestIntegerContainer()
+                              .expanded (1, 0)
+                              .toFloat()
+                              .getIntersection (area);
+        if (! band.isEmpty())
+            fillShineSheen (g, area, band, time, strength);
 
-    fillShineStreaks (g, area, strength);
+        fillShineStreaks (g, area, strength);
+    });
 }
 
 namespace
@@ -212,27 +229,30 @@ namespace
 
 void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time)
 {
-    const float q = juce::jmin (1.0f, 0.18f + 0.82f * intensity);
-    const int count = (int) (q * 9.0f + 3.0f);
-    const auto colour = juce::Colour (0xFF4DFF2A).brighter (0.2f);
-
-    juce::Random random (static_cast<juce::int64> (0xD0512345));
-    for (int i = 0; i < count; ++i)
+    paintWithin (g, getFallingDropsBounds (origin, sx), [&]
     {
-        const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-        const float dx = (r1 - 0.5f) * dropSpreadWidth * sx;
-        const float speed = 0.55f + 0.9f * r2;
-        const float size = dropSmallestRadius + dropRadiusRange * r4;
-        const float t = std::fmod (speed * time + r3, 1.0f);
-        const float x = origin.x + dx;
-        const float y = origin.y + dropFall * sx * t;
-        const float alpha = (1.0f - t) * 0.75f * q;
+        const float q = juce::jmin (1.0f, 0.18f + 0.82f * intensity);
+        const int count = (int) (q * 9.0f + 3.0f);
+        const auto colour = juce::Colour (0xFF4DFF2A).brighter (0.2f);
 
-        g.setColour (colour.withAlpha (alpha));
-        g.fillEllipse (x - size, y - size, 2.0f * size, 2.0f * size);
-        g.setColour (colour.withAlpha (0.4f * alpha));
-        g.fillRect (juce::Rectangle<float> (x - 0.35f * size, y - dropTrailRadii * size, 0.7f * size, dropTrailRadii * size));
-    }
+        juce::Random random (static_cast<juce::int64> (0xD0512345));
+        for (int i = 0; i < count; ++i)
+        {
+            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+            const float dx = (r1 - 0.5f) * dropSpreadWidth * sx;
+            const float speed = 0.55f + 0.9f * r2;
+            const float size = dropSmallestRadius + dropRadiusRange * r4;
+            const float t = std::fmod (speed * time + r3, 1.0f);
+            const float x = origin.x + dx;
+            const float y = origin.y + dropFall * sx * t;
+            const float alpha = (1.0f - t) * 0.75f * q;
+
+            g.setColour (colour.withAlpha (alpha));
+            g.fillEllipse (x - size, y - size, 2.0f * size, 2.0f * size);
+            g.setColour (colour.withAlpha (0.4f * alpha));
+            g.fillRect (juce::Rectangle<float> (x - 0.35f * size, y - dropTrailRadii * size, 0.7f * size, dropTrailRadii * size));
+        }
+    });
 }
 
 juce::Rectangle<float> getFallingDropsBounds (juce::Point<float> origin, float sx) noexcept
@@ -288,29 +308,32 @@ namespace
 
 void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, juce::Colour c, int seed, float level, float time)
 {
-    if (knob.r <= 0.0f)
-        return;
-
-    const auto drips = getDripGeometry (knob, sx, sy);
-    const float radius = drips.radius;
-    const float K = juce::jlimit (0.0f, 1.0f, level);
-    if (K < 0.02f || radius < 1.0f)
-        return;
-
-    auto random = makeScrambledRandom (seed);
-    const float base = (0.75f + 0.25f * K) * dripLargestSizeRadii * radius;
-    for (int i = 0; i < 3; ++i)
+    paintWithin (g, getKnobDripsBounds (knob, sx, sy), [&]
     {
-        const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-        const float speed = 0.45f + 0.4f * r1;
-        const float dx = (r3 - 0.5f) * dripShiftWidthRadii * radius;
-        const float t = std::fmod (speed * time + r2 + (float) i / 3.0f, 1.0f);
-        const float y = drips.origin.y + dripFallRadii * radius * t * t;
-        const float size = (0.7f + 0.25f * r4) * base * (1.0f - 0.25f * t);
-        const float stretch = 0.5f + 0.8f * t;
-        const float alpha = 0.85f * juce::jlimit (0.0f, 1.0f, 1.0f - t);
-        drawDrip (g, drips.origin.x + dx, y, size, stretch, alpha, c);
-    }
+        if (knob.r <= 0.0f)
+            return;
+
+        const auto drips = getDripGeometry (knob, sx, sy);
+        const float radius = drips.radius;
+        const float K = juce::jlimit (0.0f, 1.0f, level);
+        if (K < 0.02f || radius < 1.0f)
+            return;
+
+        auto random = makeScrambledRandom (seed);
+        const float base = (0.75f + 0.25f * K) * dripLargestSizeRadii * radius;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+            const float speed = 0.45f + 0.4f * r1;
+            const float dx = (r3 - 0.5f) * dripShiftWidthRadii * radius;
+            const float t = std::fmod (speed * time + r2 + (float) i / 3.0f, 1.0f);
+            const float y = drips.origin.y + dripFallRadii * radius * t * t;
+            const float size = (0.7f + 0.25f * r4) * base * (1.0f - 0.25f * t);
+            const float stretch = 0.5f + 0.8f * t;
+            const float alpha = 0.85f * juce::jlimit (0.0f, 1.0f, 1.0f - t);
+            drawDrip (g, drips.origin.x + dx, y, size, stretch, alpha, c);
+        }
+    });
 }
 
 juce::Rectangle<float> getKnobDripsBounds (KnobGeometry knob, float sx, float sy) noexcept

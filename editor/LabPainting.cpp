@@ -132,7 +132,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
     }
     const auto presetName = processorRef.getCurrentPresetName();
     allTexts << presetName;
-    stillAreas.add (getPresetBarPaintArea (*this).getSmallestIntegerContainer());
+    stillAreas.add (getPresetBarPaintArea().getSmallestIntegerContainer());
 
     const auto liesAlone = [&] (int index)
     {

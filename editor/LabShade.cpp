@@ -34,28 +34,6 @@ void drawLabShade (juce::Graphics& g, const SkinLayout& layout, int width, int h
         drawKnobShadow (g, layout.findKnobGeometry (id), sx, sy);
 }
 
-juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor& editor)
-{
-    // The name and its shadow stay inside the bar's margin; the arrows are chevrons of
-    // half-height 0.2 h centred on their cells, stroked at 0.07 h (at least 1.5).
-    const auto bar = editor.getPresetBarBounds();
-    const float h = bar.getHeight();
-    const float arrowDrop = 5.0f * (float) editor.getHeight() / EditorGeometry::designHeight;
-    const float leftWidth = juce::jmin (bar.getWidth(), 0.95f * h);
-    const float rightWidth = juce::jmin (bar.getWidth() - leftWidth, 0.95f * h);
-    const float reach = 0.2f * h;
-    const float edge = 0.5f * juce::jmax (0.07f * h, 1.5f) + 1.0f;
-
-    auto area = bar.expanded (4.0f);
-    const float halfWidth = 0.6f * reach + edge, halfHeight = reach + edge;
-    for (const float cx : { bar.getX() + 0.5f * leftWidth, bar.getRight() - 0.5f * rightWidth })
-    {
-        const float cy = bar.getCentreY() + arrowDrop;
-        area = area.getUnion ({ cx - halfWidth, cy - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight });
-    }
-    return area;
-}
-
 juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height)
 {
     const float sx = (float) width / EditorGeometry::designWidth;
@@ -92,7 +70,7 @@ bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& edit
             return false;
         addArea (EditorGeometry::toEditor (comp, width, height), 2.0f);
     }
-    addArea (getPresetBarPaintArea (editor), 0.0f);
+    addArea (editor.getPresetBarPaintArea(), 0.0f);
 
     for (const auto* child : editor.getChildren())
         if (child->isVisible())

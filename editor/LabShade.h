@@ -20,10 +20,6 @@ PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor);
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
                    EditorPaintCaches* caches, const juce::RectangleList<int>* parts);
 
-/** Everything the preset bar can draw lies within this area (editor pixels): its
-    name and the name's shadow, and the arrows, which sit lower than the bar's centre. */
-juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor& editor);
-
 /** Where the Lab skin's falling drops start (editor pixels): just below the main knob. */
 juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height);
 

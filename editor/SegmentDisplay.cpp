@@ -1,5 +1,7 @@
 #include "SegmentDisplay.h"
 
+#include "ClippedPainting.h"
+
 // clang-format off
 const std::array<int, 10> sevenSegmentDigitMasks {
     0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F
@@ -44,61 +46,85 @@ int fourteenSegmentMaskFor (juce::juce_wchar character)
     return 0;
 }
 
+namespace
+{
+    /** Where a readout's digits go: a row of seven-segment cells and decimal points
+        centred in the panel's text area. The row may be wider than the panel. */
+    struct LcdTextRow
+    {
+        juce::Rectangle<float> area; // the panel's text area
+        float digitWidth, gap, pointWidth, left, width;
+    };
+
+    LcdTextRow layOutLcdText (const juce::Rectangle<float>& panel, const juce::String& text)
+    {
+        const float h = panel.getHeight();
+        const juce::Rectangle<float> textArea (panel.getX() + 0.26f * h,
+                                               panel.getY() + 0.22f * h,
+                                               juce::jmax (0.0f, panel.getWidth() - 0.52f * h),
+                                               juce::jmax (0.0f, h - 0.44f * h));
+        const float ih = textArea.getHeight();
+        const float digitWidth = 0.58f * ih;
+        const float gap = 0.12f * ih;
+        const float pointWidth = 0.24f * ih;
+
+        float total = 0.0f;
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            total += *p == '.' ? pointWidth : digitWidth + gap;
+        if (total > gap)
+            total -= gap;
+
+        return { textArea, digitWidth, gap, pointWidth, textArea.getCentreX() - total / 2.0f, total };
+    }
+}
+
 void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const juce::String& text)
 {
-    const float h = panel.getHeight();
-    const float corner = 0.24f * h;
-
-    g.setColour (lcdBody);
-    g.fillRoundedRectangle (panel, corner);
-
-    // Darkens the upper half only: below the midline the gradient's last, transparent colour applies.
-    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.55f), panel.getX(), panel.getY(),
-                                             juce::Colours::black.withAlpha (0.0f), panel.getX(), panel.getY() + h / 2.0f,
-                                             false));
-    g.fillRoundedRectangle (panel, corner);
-
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.drawRoundedRectangle (panel.reduced (0.5f), corner, 1.0f);
-
-    g.setColour (lcdGlow.withAlpha (0.22f));
-    g.drawRoundedRectangle (panel.reduced (1.3f), 0.85f * corner, 1.0f);
-
-    const juce::Rectangle<float> textArea (panel.getX() + 0.26f * h,
-                                           panel.getY() + 0.22f * h,
-                                           juce::jmax (0.0f, panel.getWidth() - 0.52f * h),
-                                           juce::jmax (0.0f, h - 0.44f * h));
-    const float ih = textArea.getHeight();
-    const float digitWidth = 0.58f * ih;
-    const float gap = 0.12f * ih;
-    const float pointWidth = 0.24f * ih;
-
-    float total = 0.0f;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        total += *p == '.' ? pointWidth : digitWidth + gap;
-    if (total > gap)
-        total -= gap;
-
-    const auto unlit = lcdGlow.withAlpha (0.1f);
-    float pen = textArea.getCentreX() - total / 2.0f;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    const auto row = layOutLcdText (panel, text);
+    const auto paintArea = panel.getUnion ({ row.left, row.area.getY(), row.width, row.area.getHeight() });
+    paintWithin (g, paintArea, [&]
     {
-        const auto c = *p;
-        if (c == '.')
-        {
-            const float d = 0.55f * pointWidth;
-            g.setColour (lcdLit);
-            g.fillEllipse (pen + 0.15f * pointWidth, textArea.getBottom() - d, d, d);
-            pen += pointWidth;
-            continue;
-        }
+        const float h = panel.getHeight();
+        const float corner = 0.24f * h;
 
-        // Anything that is not a digit still takes a cell and shows the faint unlit segments.
-        const int mask = (c >= '0' && c <= '9') ? sevenSegmentDigitMasks[(size_t) (c - '0')] : 0;
-        drawSevenSegDigit (g, { pen, textArea.getY(), digitWidth, ih }, mask, lcdLit, unlit);
-        pen += digitWidth + gap;
-    }
+        g.setColour (lcdBody);
+        g.fillRoundedRectangle (panel, corner);
+
+        // Darkens the upper half only: below the midline the gradient's last, transparent colour applies.
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.55f), panel.getX(), panel.getY(),
+                                                 juce::Colours::black.withAlpha (0.0f), panel.getX(), panel.getY() + h / 2.0f,
+                                                 false));
+        g.fillRoundedRectangle (panel, corner);
+
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.drawRoundedRectangle (panel.reduced (0.5f), corner, 1.0f);
+
+        g.setColour (lcdGlow.withAlpha (0.22f));
+        g.drawRoundedRectangle (panel.reduced (1.3f), 0.85f * corner, 1.0f);
+
+        const auto& textArea = row.area;
+        const float ih = textArea.getHeight();
+        const auto unlit = lcdGlow.withAlpha (0.1f);
+        float pen = row.left;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+            if (c == '.')
+            {
+                const float d = 0.55f * row.pointWidth;
+                g.setColour (lcdLit);
+                g.fillEllipse (pen + 0.15f * row.pointWidth, textArea.getBottom() - d, d, d);
+                pen += row.pointWidth;
+                continue;
+            }
+
+            // Anything that is not a digit still takes a cell and shows the faint unlit segments.
+            const int mask = (c >= '0' && c <= '9') ? sevenSegmentDigitMasks[(size_t) (c - '0')] : 0;
+            drawSevenSegDigit (g, { pen, textArea.getY(), row.digitWidth, ih }, mask, lcdLit, unlit);
+            pen += row.digitWidth + row.gap;
+        }
+    });
 }
 
 void drawSevenSegDigit (juce::Graphics& g, juce::Rectangle<float> cell, int mask, juce::Colour lit, juce::Colour unlit)
@@ -129,33 +155,37 @@ void drawSevenSegDigit (juce::Graphics& g, juce::Rectangle<float> cell, int mask
 
 void drawSegmentText (juce::Graphics& g, juce::Rectangle<float> area, const juce::String& text, juce::Colour lit, juce::Colour unlit)
 {
-    const auto upper = text.toUpperCase();
-    const int n = juce::jmax (1, upper.length());
-
-    // From 101 code points on the spacing alone fills the area and the cells would have no
-    // width left: rather than drawing inverted glyphs outside the area, draw nothing.
-    if (n > 100)
-        return;
-
-    const float w = area.getWidth();
-    const float spacing = 0.01f * w;
-    const float cellWidthBeforeLimit = (w - (float) (n - 1) * spacing) / (float) n;
-    if (cellWidthBeforeLimit <= 0.0f)
-        return;
-
-    const float glyphHeight = juce::jmin (1.7f * cellWidthBeforeLimit, area.getHeight());
-    const float cellWidth = juce::jmin (glyphHeight / 1.7f, cellWidthBeforeLimit);
-    const float rowWidth = (float) n * cellWidth + (float) (n - 1) * spacing;
-    const float top = area.getCentreY() - glyphHeight / 2.0f;
-
-    float pen = area.getX() + (w - rowWidth) / 2.0f;
-
-    for (auto p = upper.getCharPointer(); ! p.isEmpty(); ++p)
+    // Every glyph's cell lies inside the area, and every segment inside its cell.
+    paintWithin (g, area, [&]
     {
-        if (*p != ' ')
-            drawSegmentGlyph (g, { pen, top, cellWidth, glyphHeight }, fourteenSegmentMaskFor (*p), lit, unlit);
-        pen += cellWidth + spacing;
-    }
+        const auto upper = text.toUpperCase();
+        const int n = juce::jmax (1, upper.length());
+
+        // From 101 code points on the spacing alone fills the area and the cells would have no
+        // width left: rather than drawing inverted glyphs outside the area, draw nothing.
+        if (n > 100)
+            return;
+
+        const float w = area.getWidth();
+        const float spacing = 0.01f * w;
+        const float cellWidthBeforeLimit = (w - (float) (n - 1) * spacing) / (float) n;
+        if (cellWidthBeforeLimit <= 0.0f)
+            return;
+
+        const float glyphHeight = juce::jmin (1.7f * cellWidthBeforeLimit, area.getHeight());
+        const float cellWidth = juce::jmin (glyphHeight / 1.7f, cellWidthBeforeLimit);
+        const float rowWidth = (float) n * cellWidth + (float) (n - 1) * spacing;
+        const float top = area.getCentreY() - glyphHeight / 2.0f;
+
+        float pen = area.getX() + (w - rowWidth) / 2.0f;
+
+        for (auto p = upper.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != ' ')
+                drawSegmentGlyph (g, { pen, top, cellWidth, glyphHeight }, fourteenSegmentMaskFor (*p), lit, unlit);
+            pen += cellWidth + spacing;
+        }
+    });
 }
 
 void drawSegmentGlyph (juce::Graphics& g, juce::Rectangle<float> cell, int mask, juce::Colour lit, juce::Colour unlit)

@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "ClippedPainting.h"
 #include "SegmentDisplay.h"
 
 #include <map>
@@ -51,42 +52,92 @@ void HalcyneAudioProcessorEditor::drawLcd (juce::Graphics& g, const char* id, co
         drawLcdText (g, *panel, text);
 }
 
+namespace
+{
+    /** The parts of the preset bar: an arrow cell at each end, 0.95 of the bar's height
+        wide (or what is left), and the name's area between them. */
+    struct PresetBarLayout
+    {
+        juce::Rectangle<float> leftCell, rightCell, nameArea;
+    };
+
+    PresetBarLayout layOutPresetBar (juce::Rectangle<float> bar)
+    {
+        const float leftWidth = juce::jmin (bar.getWidth(), 0.95f * bar.getHeight());
+        const float rightWidth = juce::jmin (bar.getWidth() - leftWidth, 0.95f * bar.getHeight());
+        const float middleWidth = bar.getWidth() - leftWidth - rightWidth;
+        return { { bar.getX(), bar.getY(), leftWidth, bar.getHeight() },
+                 { bar.getRight() - rightWidth, bar.getY(), rightWidth, bar.getHeight() },
+                 { bar.getX() + leftWidth + 0.03f * middleWidth,
+                   bar.getY() + 0.24f * bar.getHeight(),
+                   juce::jmax (0.0f, 0.94f * middleWidth),
+                   juce::jmax (0.0f, bar.getHeight() - 0.48f * bar.getHeight()) } };
+    }
+
+    // The name's shadow lies this far right of and below the name.
+    const juce::Point<float> nameShadowOffset { 1.5f, 2.0f };
+
+    /** An arrow: a chevron of half-height 0.2 of its cell's height, centred arrowDrop
+        below the cell's centre, stroked with rounded ends. */
+    struct PresetArrow
+    {
+        juce::Path chevron;
+        float strokeWidth;
+
+        PresetArrow (juce::Rectangle<float> cell, float arrowDrop, bool pointsLeft)
+            : strokeWidth (juce::jmax (0.07f * cell.getHeight(), 1.5f))
+        {
+            const float cx = cell.getCentreX();
+            const float cy = cell.getCentreY() + arrowDrop;
+            const float s = 0.2f * cell.getHeight();
+            const float tipSide = pointsLeft ? -0.6f * s : 0.6f * s;
+
+            chevron.startNewSubPath (cx - tipSide, cy - s);
+            chevron.lineTo (cx + tipSide, cy);
+            chevron.lineTo (cx - tipSide, cy + s);
+        }
+
+        void draw (juce::Graphics& g) const
+        {
+            g.setColour (presetLit);
+            g.strokePath (chevron, juce::PathStrokeType (strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+
+        /** Rounded ends and joints reach half the stroke's width beyond the path. */
+        juce::Rectangle<float> getPaintArea() const { return chevron.getBounds().expanded (0.5f * strokeWidth); }
+    };
+}
+
+float HalcyneAudioProcessorEditor::getPresetArrowDrop() const
+{
+    // The arrows sit 5 design units below the bar's centre line; the name does not.
+    return 5.0f * (float) getHeight() / EditorGeometry::designHeight;
+}
+
 void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
 {
     const auto bar = getPresetBarBounds();
-    // The arrows sit 5 design units below the bar's centre line; the name does not.
-    const float arrowDrop = 5.0f * (float) getHeight() / EditorGeometry::designHeight;
+    const auto parts = layOutPresetBar (bar);
+    const PresetArrow leftArrow (parts.leftCell, getPresetArrowDrop(), true);
+    const PresetArrow rightArrow (parts.rightCell, getPresetArrowDrop(), false);
 
-    const auto drawPresetArrow = [&g, arrowDrop] (juce::Rectangle<float> cell, bool pointsLeft) {
-        const float cx = cell.getCentreX();
-        const float cy = cell.getCentreY() + arrowDrop;
-        const float s = 0.2f * cell.getHeight();
-        const float tipSide = pointsLeft ? -0.6f * s : 0.6f * s;
+    paintWithin (g, getPresetBarPaintArea(), [&]
+    {
+        leftArrow.draw (g);
+        rightArrow.draw (g);
 
-        juce::Path chevron;
-        chevron.startNewSubPath (cx - tipSide, cy - s);
-        chevron.lineTo (cx + tipSide, cy);
-        chevron.lineTo (cx - tipSide, cy + s);
+        const auto name = processorRef.getCurrentPresetName();
+        drawSegmentText (g, parts.nameArea + nameShadowOffset, name, juce::Colours::black.withAlpha (0.6f), juce::Colours::transparentBlack);
+        drawSegmentText (g, parts.nameArea, name, presetLit, juce::Colours::transparentBlack);
+    });
+}
 
-        g.setColour (presetLit);
-        g.strokePath (chevron, juce::PathStrokeType (juce::jmax (0.07f * cell.getHeight(), 1.5f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    };
-
-    const float leftWidth = juce::jmin (bar.getWidth(), 0.95f * bar.getHeight());
-    const float rightWidth = juce::jmin (bar.getWidth() - leftWidth, 0.95f * bar.getHeight());
-
-    drawPresetArrow ({ bar.getX(), bar.getY(), leftWidth, bar.getHeight() }, true);
-    drawPresetArrow ({ bar.getRight() - rightWidth, bar.getY(), rightWidth, bar.getHeight() }, false);
-
-    const float middleWidth = bar.getWidth() - leftWidth - rightWidth;
-    const juce::Rectangle<float> nameArea (bar.getX() + leftWidth + 0.03f * middleWidth,
-                                           bar.getY() + 0.24f * bar.getHeight(),
-                                           juce::jmax (0.0f, 0.94f * middleWidth),
-                                           juce::jmax (0.0f, bar.getHeight() - 0.48f * bar.getHeight()));
-
-    const auto name = processorRef.getCurrentPresetName();
-    drawSegmentText (g, nameArea.translated (1.5f, 2.0f), name, juce::Colours::black.withAlpha (0.6f), juce::Colours::transparentBlack);
-    drawSegmentText (g, nameArea, name, presetLit, juce::Colours::transparentBlack);
+juce::Rectangle<float> HalcyneAudioProcessorEditor::getPresetBarPaintArea() const
+{
+    const auto parts = layOutPresetBar (getPresetBarBounds());
+    return parts.nameArea.getUnion (parts.nameArea + nameShadowOffset)
+        .getUnion (PresetArrow (parts.leftCell, getPresetArrowDrop(), true).getPaintArea())
+        .getUnion (PresetArrow (parts.rightCell, getPresetArrowDrop(), false).getPaintArea());
 }
 
 juce::Rectangle<float> HalcyneAudioProcessorEditor::getPresetBarBounds() const

@@ -1,5 +1,6 @@
 #include "HalcyneAudioProcessorEditor.h"
 
+#include "ClippedPainting.h"
 #include "EditorGeometry.h"
 #include "LabPainters.h"
 
@@ -23,14 +24,18 @@ void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
     if (visualiser.getWidth() > 0.0f)
     {
         const auto area = EditorGeometry::toEditor (visualiser, getWidth(), getHeight());
-        const float pitch = area.getWidth() / 40.0f;
-        const float phase = isAnimationOn() ? 2.2f * animTime : 0.0f;
-        g.setColour (accent.withAlpha (0.14f + 0.45f * level));
-        for (int i = 0; i < 40; ++i)
+        // The bars stand inside the rectangle: none is taller than it.
+        paintWithin (g, area, [&]
         {
-            const float height = (0.3f + 0.7f * std::abs (std::sin (0.45f * (float) i + phase))) * level * area.getHeight();
-            g.fillRect (area.getX() + (float) i * pitch + 0.18f * pitch, area.getBottom() - height, 0.64f * pitch, height);
-        }
+            const float pitch = area.getWidth() / 40.0f;
+            const float phase = isAnimationOn() ? 2.2f * animTime : 0.0f;
+            g.setColour (accent.withAlpha (0.14f + 0.45f * level));
+            for (int i = 0; i < 40; ++i)
+            {
+                const float height = (0.3f + 0.7f * std::abs (std::sin (0.45f * (float) i + phase))) * level * area.getHeight();
+                g.fillRect (area.getX() + (float) i * pitch + 0.18f * pitch, area.getBottom() - height, 0.64f * pitch, height);
+            }
+        });
     }
 
     const auto meter = layout.findCompBounds (meterId);
@@ -38,9 +43,12 @@ void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
     {
         const auto area = EditorGeometry::toEditor (meter, getWidth(), getHeight());
         const float fill = juce::jlimit (0.0f, 1.0f, 0.7f * out + 0.2f);
-        g.setColour (accent.withAlpha (0.62f));
-        g.fillRoundedRectangle (area.getX() + 2.5f, area.getY() + 2.5f,
-                                juce::jmax (area.getWidth() - 5.0f, 0.0f) * fill, juce::jmax (area.getHeight() - 5.0f, 0.0f), 2.0f);
+        paintWithin (g, area, [&]
+        {
+            g.setColour (accent.withAlpha (0.62f));
+            g.fillRoundedRectangle (area.getX() + 2.5f, area.getY() + 2.5f,
+                                    juce::jmax (area.getWidth() - 5.0f, 0.0f) * fill, juce::jmax (area.getHeight() - 5.0f, 0.0f), 2.0f);
+        });
     }
 
     drawAnimToggle (g);
