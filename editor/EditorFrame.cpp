@@ -197,7 +197,16 @@ void HalcyneAudioProcessorEditor::timerCallback()
         animTime = 0.0f;
 
     // Only what follows the clock or the output level changes from tick to tick; a
-    // change of anything else repaints the whole editor when it happens.
+    // change of anything else repaints the whole editor when it happens. The tour's
+    // card and buttons are drawn by JUCE's text and button painters, which under a
+    // fractional pixel scale do not give the same edge pixels when a repaint's border
+    // crosses them, so while the tour shows (once, at first start) a tick repaints all.
+    if (tourOverlay.isVisible())
+    {
+        repaint();
+        return;
+    }
+
     for (const auto& area : getMovingArea())
         repaint (area);
 }
