@@ -155,12 +155,12 @@ void HalcyneAudioProcessorEditor::handlePresetMenuResult (int result, const juce
     }
     else if (result == PresetMenuIds::switchMode)
     {
-        ParameterChanges::setOn (tree, "studio", ! isStudioMode());
+        ParameterChanges::setOn (tree, ParameterIds::studio, ! isStudioMode());
         applyMode();
     }
     else if (result == PresetMenuIds::animation)
     {
-        ParameterChanges::setOn (tree, "animate", ! isAnimationOn());
+        ParameterChanges::setOn (tree, ParameterIds::animate, ! isAnimationOn());
         updateAnimationTimer();
     }
     else if (result == PresetMenuIds::showTour)
@@ -176,12 +176,12 @@ void HalcyneAudioProcessorEditor::handleOptionsMenuResult (int result)
     switch (result)
     {
         case OptionsMenuIds::switchMode:
-            ParameterChanges::setOn (tree, "studio", ! isStudioMode());
+            ParameterChanges::setOn (tree, ParameterIds::studio, ! isStudioMode());
             applyMode();
             break;
 
         case OptionsMenuIds::animation:
-            ParameterChanges::setOn (tree, "animate", ! isAnimationOn());
+            ParameterChanges::setOn (tree, ParameterIds::animate, ! isAnimationOn());
             updateAnimationTimer();
             break;
 

@@ -9,7 +9,7 @@ void HalcyneAudioProcessorEditor::showTour (bool force)
         { "Welcome to Halcyne", "One knob makes a wall of sound. Here is the 20-second tour.", {} },
         { "MORBEL - the wall",
           "Turn this up to stack detuned, panned copies of your sound into a thick wall. Each step adds a layer.",
-          getTourTargetBounds ("morbel") },
+          getTourTargetBounds (ParameterIds::morbel) },
         { "Presets", "Click the preset bar for instant finished sounds, or step with the < > arrows.",
           getTourTargetBounds ("preset") },
         { "Two skins",
@@ -20,9 +20,9 @@ void HalcyneAudioProcessorEditor::showTour (bool force)
           getTourTargetBounds ("freeze") },
         { "DRIVE & DRIFT",
           "DRIVE bakes saturation into the wall; DRIFT makes each layer wander so the whole thing breathes.",
-          getTourTargetBounds ("drive") },
+          getTourTargetBounds (ParameterIds::drive) },
         { "MIX", "Blend the wall against your dry signal. That is the whole plugin - enjoy!",
-          getTourTargetBounds ("mix") },
+          getTourTargetBounds (ParameterIds::mix) },
     };
 
     tourOverlay.setSteps (std::move (steps));

@@ -140,7 +140,7 @@ namespace
 
 PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
 {
-    return { mainKnobIntensity (editor.getParameterValue ("morbel")), editor.getParameterValue ("detune"), editor.getParameterValue ("span") };
+    return { mainKnobIntensity (editor.getParameterValue (ParameterIds::morbel)), editor.getParameterValue (ParameterIds::detune), editor.getParameterValue (ParameterIds::span) };
 }
 
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
@@ -158,11 +158,11 @@ void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int>
     painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, glow (2));
 
     const auto halo = [caches] (size_t i) { return caches != nullptr ? &caches->labHalos[i] : nullptr; };
-    painter.drawKnobHalo ("morbel", green, 0.5f * m + 0.5f, halo (0));
-    painter.drawKnobHalo ("detune", yellow, 0.6f * d + 0.4f, halo (1));
-    painter.drawKnobHalo ("span", violet, 0.6f * s + 0.4f, halo (2));
-    painter.drawKnobHalo ("width", green, 0.5f * m + 0.5f, halo (3));
-    painter.drawKnobHalo ("mix", green, 0.5f * m + 0.5f, halo (4));
+    painter.drawKnobHalo (ParameterIds::morbel, green, 0.5f * m + 0.5f, halo (0));
+    painter.drawKnobHalo (ParameterIds::detune, yellow, 0.6f * d + 0.4f, halo (1));
+    painter.drawKnobHalo (ParameterIds::span, violet, 0.6f * s + 0.4f, halo (2));
+    painter.drawKnobHalo (ParameterIds::width, green, 0.5f * m + 0.5f, halo (3));
+    painter.drawKnobHalo (ParameterIds::mix, green, 0.5f * m + 0.5f, halo (4));
 }
 
 void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
@@ -207,9 +207,9 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 
     if (isAnimationOn())
     {
-        painter.drawKnobDrips ("morbel", green, 7, 0.45f * m + 0.55f, animTime);
-        painter.drawKnobDrips ("detune", yellow, 13, 0.6f * d + 0.4f, animTime);
-        painter.drawKnobDrips ("span", violet, 29, 0.6f * s + 0.4f, animTime);
+        painter.drawKnobDrips (ParameterIds::morbel, green, 7, 0.45f * m + 0.55f, animTime);
+        painter.drawKnobDrips (ParameterIds::detune, yellow, 13, 0.6f * d + 0.4f, animTime);
+        painter.drawKnobDrips (ParameterIds::span, violet, 29, 0.6f * s + 0.4f, animTime);
     }
 
     drawAnimToggle (g);

@@ -18,10 +18,10 @@ namespace
     };
 
     constexpr FluidTube fluidTubes[] = {
-        { "detune_fluid", "detune", 0xFFE8FF14, 11 },
-        { "span_fluid", "span", 0xFF9A4CFF, 29 },
-        { "drive_fluid", "drive", 0xFFFF9A2A, 17 },
-        { "drift_fluid", "drift", 0xFF2ADCFF, 23 },
+        { "detune_fluid", ParameterIds::detune, 0xFFE8FF14, 11 },
+        { "span_fluid", ParameterIds::span, 0xFF9A4CFF, 29 },
+        { "drive_fluid", ParameterIds::drive, 0xFFFF9A2A, 17 },
+        { "drift_fluid", ParameterIds::drift, 0xFF2ADCFF, 23 },
     };
 
     struct GlassShine
@@ -42,7 +42,7 @@ namespace
 
     constexpr juce::uint32 chamberGreen = 0xFF4DFF2A;
 
-    constexpr const char* readoutIds[] = { "morbel", "detune", "span", "valve", "width", "mix" };
+    constexpr const char* readoutIds[] = { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::valve, ParameterIds::width, ParameterIds::mix };
 
     void drawStretchedBackground (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> bounds)
     {
@@ -60,7 +60,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         return;
 
     const auto& layout = getActiveLayout();
-    const float m = mainKnobIntensity (getParameterValue ("morbel"));
+    const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
     const float sx = (float) getWidth() / EditorGeometry::designWidth;
     const auto scaled = [&] (const char* compId) { return EditorGeometry::toEditor (layout.findCompBounds (compId), getWidth(), getHeight()); };
     const auto isPresent = [&] (const char* compId) { return layout.findCompBounds (compId).getWidth() > 0.0f; };
@@ -72,7 +72,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
     if (isPresent ("chamber"))
     {
         const float outputLevel = processorRef.engine.outputLevel.load();
-        const float level = juce::jlimit (0.0f, 1.0f, 0.6f * outputLevel + (0.3f + 0.45f * m) * getParameterValue ("mix"));
+        const float level = juce::jlimit (0.0f, 1.0f, 0.6f * outputLevel + (0.3f + 0.45f * m) * getParameterValue (ParameterIds::mix));
         drawChamber (g, scaled ("chamber"), juce::Colour (chamberGreen), level, animTime);
     }
 

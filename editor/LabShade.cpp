@@ -30,7 +30,7 @@ void drawLabShade (juce::Graphics& g, const SkinLayout& layout, int width, int h
 
     const float sx = (float) width / EditorGeometry::designWidth;
     const float sy = (float) height / EditorGeometry::designHeight;
-    for (const auto* id : { "morbel", "detune", "span", "width", "mix" })
+    for (const auto* id : { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::width, ParameterIds::mix })
         drawKnobShadow (g, layout.findKnobGeometry (id), sx, sy);
 }
 
@@ -60,7 +60,7 @@ juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int h
 {
     const float sx = (float) width / EditorGeometry::designWidth;
     const float sy = (float) height / EditorGeometry::designHeight;
-    const auto mainKnob = layout.findKnobGeometry ("morbel");
+    const auto mainKnob = layout.findKnobGeometry (ParameterIds::morbel);
     return { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
 }
 

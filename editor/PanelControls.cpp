@@ -50,8 +50,8 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
 
 void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
 {
-    drawLcd (g, "drive", formatParameterText ("drive"));
-    drawLcd (g, "drift", formatParameterText ("drift"));
+    drawLcd (g, ParameterIds::drive, formatParameterText (ParameterIds::drive));
+    drawLcd (g, ParameterIds::drift, formatParameterText (ParameterIds::drift));
 
     const auto& layout = getActiveLayout();
 
@@ -61,7 +61,7 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
         const auto stack = EditorGeometry::toEditor (stackDesign, getWidth(), getHeight());
         const float X = stack.getX(), Y = stack.getY(), W = stack.getWidth(), H = stack.getHeight();
         const bool vertical = H > W;
-        const int litCells = juce::jlimit (0, 8, (int) std::floor (getParameterValue ("morbel")));
+        const int litCells = juce::jlimit (0, 8, (int) std::floor (getParameterValue (ParameterIds::morbel)));
         const float c = (vertical ? H : W) / 8.0f;
 
         for (int i = 0; i < 8; ++i)
@@ -77,9 +77,9 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
         }
     }
 
-    const auto* freeze = processorRef.parameters.getRawParameterValue ("freeze");
+    const bool frozen = SwitchParameter::isOn (getParameterValue (ParameterIds::freeze));
     const auto freezeDesign = layout.findCompBounds ("freeze");
-    if (freeze != nullptr && freeze->load() > 0.5f && freezePushedImage.isValid() && freezeDesign.getWidth() > 0.0f)
+    if (frozen && freezePushedImage.isValid() && freezeDesign.getWidth() > 0.0f)
     {
         const auto button = EditorGeometry::toEditor (freezeDesign, getWidth(), getHeight());
         const float X = button.getX(), Y = button.getY(), W = button.getWidth(), H = button.getHeight();

@@ -19,16 +19,16 @@ HalcyneAudioProcessor::HalcyneAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , parameters (*this, nullptr, "PARAMS", createParameterLayout())
 {
-    morbelParam = parameters.getRawParameterValue ("morbel");
-    detuneParam = parameters.getRawParameterValue ("detune");
-    spanParam = parameters.getRawParameterValue ("span");
-    valveParam = parameters.getRawParameterValue ("valve");
-    widthParam = parameters.getRawParameterValue ("width");
-    mixParam = parameters.getRawParameterValue ("mix");
-    driveParam = parameters.getRawParameterValue ("drive");
-    driftParam = parameters.getRawParameterValue ("drift");
-    freezeParam = parameters.getRawParameterValue ("freeze");
-    bypassParam = parameters.getRawParameterValue ("bypass");
+    morbelParam = parameters.getRawParameterValue (ParameterIds::morbel);
+    detuneParam = parameters.getRawParameterValue (ParameterIds::detune);
+    spanParam = parameters.getRawParameterValue (ParameterIds::span);
+    valveParam = parameters.getRawParameterValue (ParameterIds::valve);
+    widthParam = parameters.getRawParameterValue (ParameterIds::width);
+    mixParam = parameters.getRawParameterValue (ParameterIds::mix);
+    driveParam = parameters.getRawParameterValue (ParameterIds::drive);
+    driftParam = parameters.getRawParameterValue (ParameterIds::drift);
+    freezeParam = parameters.getRawParameterValue (ParameterIds::freeze);
+    bypassParam = parameters.getRawParameterValue (ParameterIds::bypass);
 
     // A program chosen from the environment: text that is not a number reads
     // as 0, and numbers outside the table are ignored by setCurrentProgram.
@@ -74,7 +74,7 @@ void HalcyneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         buffer.clear (channel, 0, numSamples);
 
     // Bypassed blocks pass through untouched and the engine keeps its state.
-    if (bypassParam->load() > 0.5f)
+    if (SwitchParameter::isOn (bypassParam->load()))
         return;
 
     engine.smoothedLayers.setTargetValue (juce::jmin (morbelParam->load(), 8.0f));
@@ -85,7 +85,7 @@ void HalcyneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     engine.smoothedMix.setTargetValue (mixParam->load());
     engine.smoothedDrive.setTargetValue (driveParam->load());
     engine.smoothedDrift.setTargetValue (driftParam->load());
-    engine.smoothedFreeze.setTargetValue (freezeParam->load() > 0.5f ? 1.0f : 0.0f);
+    engine.smoothedFreeze.setTargetValue (SwitchParameter::isOn (freezeParam->load()) ? 1.0f : 0.0f);
 
     engine.process (buffer);
 }
@@ -112,7 +112,7 @@ bool HalcyneAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorParameter* HalcyneAudioProcessor::getBypassParameter() const
 {
-    return parameters.getParameter ("bypass");
+    return parameters.getParameter (ParameterIds::bypass);
 }
 
 juce::AudioProcessorEditor* HalcyneAudioProcessor::createEditor()
@@ -149,7 +149,7 @@ void HalcyneAudioProcessor::setCurrentProgram (int index)
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (program.knobValues[knob]));
 
     // animate, bypass and studio are the user's settings, not part of a program.
-    if (auto* freeze = parameters.getParameter ("freeze"))
+    if (auto* freeze = parameters.getParameter (ParameterIds::freeze))
         freeze->setValueNotifyingHost (program.freeze ? 1.0f : 0.0f);
 }
 

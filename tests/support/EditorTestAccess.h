@@ -11,8 +11,7 @@ struct EditorTestAccess
     using Editor = HalcyneAudioProcessorEditor;
 
     /** The knobs' parameter ids, in the editor's knob order. */
-    static constexpr std::array<const char*, 8> knobIds { "morbel", "detune", "span", "valve",
-                                                          "width", "mix", "drive", "drift" };
+    static constexpr std::array<const char*, 8> knobIds = knobParameterIds;
 
     static std::array<ValveSlider*, 8> knobs (Editor& e)
     {
