@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "LabPalette.h"
 #include "LabPainters.h"
 #include "LabShade.h"
 
@@ -8,9 +9,9 @@
 
 namespace
 {
-    const juce::Colour green (0xFF4DFF2A);
-    const juce::Colour yellow (0xFFE8FF14);
-    const juce::Colour violet (0xFF9A4CFF);
+    using LabPalette::green;
+    using LabPalette::yellow;
+    using LabPalette::violet;
 
     juce::Rectangle<float> glowArea (juce::Rectangle<float> scaled)
     {

@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "LabPalette.h"
 #include "LabPainters.h"
 #include "LabShade.h"
 #include "SegmentDisplay.h"
@@ -13,15 +14,15 @@ namespace
     {
         const char* compId;
         const char* parameterId;
-        juce::uint32 colour;
+        const juce::Colour& colour;
         int seed;
     };
 
     constexpr FluidTube fluidTubes[] = {
-        { "detune_fluid", ParameterIds::detune, 0xFFE8FF14, 11 },
-        { "span_fluid", ParameterIds::span, 0xFF9A4CFF, 29 },
-        { "drive_fluid", ParameterIds::drive, 0xFFFF9A2A, 17 },
-        { "drift_fluid", ParameterIds::drift, 0xFF2ADCFF, 23 },
+        { "detune_fluid", ParameterIds::detune, LabPalette::yellow, 11 },
+        { "span_fluid", ParameterIds::span, LabPalette::violet, 29 },
+        { "drive_fluid", ParameterIds::drive, LabPalette::orange, 17 },
+        { "drift_fluid", ParameterIds::drift, LabPalette::blue, 23 },
     };
 
     struct GlassShine
@@ -40,13 +41,11 @@ namespace
 
     static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
-    constexpr juce::uint32 chamberGreen = 0xFF4DFF2A;
-
     constexpr const char* readoutIds[] = { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::valve, ParameterIds::width, ParameterIds::mix };
 
     void drawStretchedBackground (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> bounds)
     {
-        g.fillAll (juce::Colour (0xFF060606));
+        g.fillAll (LabPalette::background);
         if (background.isValid())
             g.drawImage (background, bounds, juce::RectanglePlacement::stretchToFit, false);
     }
@@ -67,13 +66,13 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
 
     for (const auto& tube : fluidTubes)
         if (isPresent (tube.compId))
-            drawFluidTube (g, scaled (tube.compId), juce::Colour (tube.colour), 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
+            drawFluidTube (g, scaled (tube.compId), tube.colour, 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
 
     if (isPresent ("chamber"))
     {
         const float outputLevel = processorRef.engine.outputLevel.load();
         const float level = juce::jlimit (0.0f, 1.0f, 0.6f * outputLevel + (0.3f + 0.45f * m) * getParameterValue (ParameterIds::mix));
-        drawChamber (g, scaled ("chamber"), juce::Colour (chamberGreen), level, animTime);
+        drawChamber (g, scaled ("chamber"), LabPalette::green, level, animTime);
     }
 
     const auto dropsOrigin = getLabDropsOrigin (layout, getWidth(), getHeight());

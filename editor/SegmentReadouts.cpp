@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "PanelPalette.h"
 #include "SegmentDisplay.h"
 
 #include <map>
@@ -17,8 +18,6 @@ namespace
         { ParameterIds::width, { 372.0f, 1012.0f } },
         { ParameterIds::mix, { 1026.0f, 1012.0f } },
     };
-
-    const juce::Colour presetLit { 0xFF8DFF4A };
 }
 
 juce::String HalcyneAudioProcessorEditor::formatParameterText (const char* id) const
@@ -68,7 +67,7 @@ void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
         chevron.lineTo (cx + tipSide, cy);
         chevron.lineTo (cx - tipSide, cy + s);
 
-        g.setColour (presetLit);
+        g.setColour (PanelPalette::presetLit);
         g.strokePath (chevron, juce::PathStrokeType (juce::jmax (0.07f * cell.getHeight(), 1.5f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     };
 
@@ -86,7 +85,7 @@ void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
 
     const auto name = processorRef.getCurrentPresetName();
     drawSegmentText (g, nameArea.translated (1.5f, 2.0f), name, juce::Colours::black.withAlpha (0.6f), juce::Colours::transparentBlack);
-    drawSegmentText (g, nameArea, name, presetLit, juce::Colours::transparentBlack);
+    drawSegmentText (g, nameArea, name, PanelPalette::presetLit, juce::Colours::transparentBlack);
 }
 
 juce::Rectangle<float> HalcyneAudioProcessorEditor::getPresetBarBounds() const
