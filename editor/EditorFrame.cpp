@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "EditorGeometry.h"
 #include "FactoryPrograms.h"
+#include "ParameterChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -160,8 +161,7 @@ const juce::Image& HalcyneAudioProcessorEditor::getActiveBackground() const
 void HalcyneAudioProcessorEditor::placeKnob (ValveSlider& knob, const char* id, const SkinLayout& layout)
 {
     const auto geometry = layout.findKnobGeometry (id);
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
-    const float sy = (float) getHeight() / EditorGeometry::designHeight;
+    const auto [sx, sy] = EditorGeometry::scaleFor (getWidth(), getHeight());
     const float side = juce::jmin (sx, sy) * (2.0f * geometry.r);
     const float left = geometry.cx * sx - side * 0.5f;
     const float top = geometry.cy * sy - side * 0.5f;
@@ -192,6 +192,19 @@ void HalcyneAudioProcessorEditor::updateAnimationTimer()
     else
         stopTimer();
     repaint();
+}
+
+// The editor's own switches apply at once instead of waiting for modeWatcher.
+void HalcyneAudioProcessorEditor::toggleStudioMode()
+{
+    ParameterChanges::setOn (processorRef.parameters, ParameterIds::studio, ! isStudioMode());
+    applyMode();
+}
+
+void HalcyneAudioProcessorEditor::toggleAnimation()
+{
+    ParameterChanges::setOn (processorRef.parameters, ParameterIds::animate, ! isAnimationOn());
+    updateAnimationTimer();
 }
 
 void HalcyneAudioProcessorEditor::applyMode()

@@ -35,18 +35,14 @@ void HalcyneAudioProcessorEditor::showTour (bool force)
 juce::Rectangle<int> HalcyneAudioProcessorEditor::getTourTargetBounds (const juce::String& id) const
 {
     const auto& layout = getActiveLayout();
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
-    const float sy = (float) getHeight() / EditorGeometry::designHeight;
 
     const auto knob = layout.findKnobGeometry (id);
     if (knob.r > 0.0f)
-        return { juce::roundToInt ((knob.cx - knob.r) * sx), juce::roundToInt ((knob.cy - knob.r) * sy),
-                 juce::roundToInt (2.0f * knob.r * sx), juce::roundToInt (2.0f * knob.r * sy) };
+        return EditorGeometry::toEditor ({ knob.cx - knob.r, knob.cy - knob.r, 2.0f * knob.r, 2.0f * knob.r }, getWidth(), getHeight()).toNearestInt();
 
     const auto comp = layout.findCompBounds (id);
     if (comp.getWidth() > 0.0f)
-        return { juce::roundToInt (comp.getX() * sx), juce::roundToInt (comp.getY() * sy),
-                 juce::roundToInt (comp.getWidth() * sx), juce::roundToInt (comp.getHeight() * sy) };
+        return EditorGeometry::toEditor (comp, getWidth(), getHeight()).toNearestInt();
 
     return {};
 }

@@ -63,7 +63,7 @@ namespace
             if (w <= 0.0f || level <= 0.0f)
                 return;
 
-            const juce::Rectangle<float> scaled (x * sx, y * sy, w * sx, h * sy);
+            const auto scaled = EditorGeometry::toEditor ({ x, y, w, h }, editorSize.x, editorSize.y);
             if (cache != nullptr)
                 drawCached (*cache, glowArea (scaled), level, [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); });
             else
@@ -147,10 +147,8 @@ PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
                    EditorPaintCaches* caches, const juce::RectangleList<int>* parts)
 {
-    const LabOverlayPainter painter { g, layout, editorSize,
-                                      (float) editorSize.x / EditorGeometry::designWidth,
-                                      (float) editorSize.y / EditorGeometry::designHeight,
-                                      parts };
+    const auto scale = EditorGeometry::scaleFor (editorSize.x, editorSize.y);
+    const LabOverlayPainter painter { g, layout, editorSize, scale.x, scale.y, parts };
     const float m = levels[0], d = levels[1], s = levels[2];
 
     const auto glow = [caches] (size_t i) { return caches != nullptr ? &caches->labGlows[i] : nullptr; };
@@ -180,10 +178,8 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     const auto levels = getLabGlowLevels (*this);
     const float m = levels[0], d = levels[1], s = levels[2];
     auto* caches = paintCaches.enabled ? &paintCaches : nullptr;
-    const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() },
-                                      (float) getWidth() / EditorGeometry::designWidth,
-                                      (float) getHeight() / EditorGeometry::designHeight,
-                                      nullptr };
+    const auto scale = EditorGeometry::scaleFor (getWidth(), getHeight());
+    const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() }, scale.x, scale.y, nullptr };
 
     // The shade depends only on the size and the glows only on three levels. Where
     // paint could lay a background that carries them already, they only need to go

@@ -60,7 +60,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
 
     const auto& layout = getActiveLayout();
     const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    const float sx = EditorGeometry::scaleFor (getWidth(), getHeight()).x;
     const auto scaled = [&] (const char* compId) { return EditorGeometry::toEditor (layout.findCompBounds (compId), getWidth(), getHeight()); };
     const auto isPresent = [&] (const char* compId) { return layout.findCompBounds (compId).getWidth() > 0.0f; };
 

@@ -54,8 +54,7 @@ void HalcyneAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 
     if (const auto toggle = findHitArea (layout, "mode_toggle", width, height); toggle && toggle->contains (position))
     {
-        ParameterChanges::setOn (tree, ParameterIds::studio, ! isStudioMode());
-        applyMode();
+        toggleStudioMode();
         return;
     }
 
@@ -75,8 +74,7 @@ void HalcyneAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 
     if (const auto anim = findHitArea (layout, "anim", width, height); anim && anim->contains (position))
     {
-        ParameterChanges::setOn (tree, ParameterIds::animate, ! isAnimationOn());
-        updateAnimationTimer();
+        toggleAnimation();
         return;
     }
 

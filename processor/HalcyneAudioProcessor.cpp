@@ -2,6 +2,7 @@
 
 #include "FactoryPrograms.h"
 #include "HalcyneAudioProcessorEditor.h"
+#include "SmootherTargets.h"
 
 #include <cstdlib>
 
@@ -77,15 +78,10 @@ void HalcyneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (SwitchParameter::isOn (bypassParam->load()))
         return;
 
-    engine.smoothedLayers.setTargetValue (juce::jmin (morbelParam->load(), 8.0f));
-    engine.smoothedDetune.setTargetValue (detuneParam->load());
-    engine.smoothedSpan.setTargetValue (spanParam->load());
-    engine.smoothedValve.setTargetValue (valveParam->load());
-    engine.smoothedWidth.setTargetValue (widthParam->load());
-    engine.smoothedMix.setTargetValue (mixParam->load());
-    engine.smoothedDrive.setTargetValue (driveParam->load());
-    engine.smoothedDrift.setTargetValue (driftParam->load());
-    engine.smoothedFreeze.setTargetValue (SwitchParameter::isOn (freezeParam->load()) ? 1.0f : 0.0f);
+    const EngineSettings settings { { morbelParam->load(), detuneParam->load(), spanParam->load(), valveParam->load(),
+                                      widthParam->load(), mixParam->load(), driveParam->load(), driftParam->load() },
+                                    SwitchParameter::isOn (freezeParam->load()) };
+    forEachSmootherTarget (engine, settings, [] (auto& smoother, float target) { smoother.setTargetValue (target); });
 
     engine.process (buffer);
 }
