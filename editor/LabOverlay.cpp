@@ -177,7 +177,7 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 
     const auto levels = getLabGlowLevels (*this);
     const float m = levels[0], d = levels[1], s = levels[2];
-    auto* caches = paintCaches.enabled ? &paintCaches : nullptr;
+    auto* caches = paintCaches.isEnabled() ? &paintCaches : nullptr;
     const auto scale = EditorGeometry::scaleFor (getWidth(), getHeight());
     const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() }, scale.x, scale.y, nullptr };
 

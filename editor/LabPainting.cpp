@@ -85,7 +85,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
             continue;
 
         const auto area = scaled (shine.compId);
-        if (paintCaches.enabled)
+        if (paintCaches.isEnabled())
         {
             paintCaches.glassEdges[i].draw (g, area, { getWidth(), getHeight() }, {}, shine.strength, false,
                                             [&] (juce::Graphics& target) { drawGlassShineEdges (target, area, shine.strength); });
@@ -97,7 +97,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         }
     }
 
-    if (! paintCaches.enabled)
+    if (! paintCaches.isEnabled())
     {
         for (const auto* id : readoutIds)
             drawLcd (g, id, formatParameterText (id));
@@ -185,7 +185,7 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
         drawStretchedBackground (target, background, getLocalBounds().toFloat());
     };
 
-    if (! paintCaches.enabled)
+    if (! paintCaches.isEnabled())
     {
         drawBackground (g);
         return;

@@ -4,8 +4,9 @@
 
 #include <array>
 
-/** Reaches the editor's private members from tests (the editor declares this struct
-    its friend). Plain inline static functions only; add what a test needs. */
+/** Reaches the editor's private members and test seams from tests (the editor, its
+    knobs and its paint caches declare this struct their friend). Plain inline static
+    functions only; add what a test needs. */
 struct EditorTestAccess
 {
     using Editor = HalcyneAudioProcessorEditor;
