@@ -19,7 +19,7 @@ namespace UpdateCheck
     inline constexpr int maxVersionFileBytes = 64 * 1024;
 
     /** Base address of the maker's web site (the build setting HALCYNE_SITE_URL
-        unless replaced). Message thread only. */
+        unless a test replaced it). Message thread only. */
     juce::String getSiteUrl();
 
     /** The version file: <site>/downloads/hx-version.json. */
