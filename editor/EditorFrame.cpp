@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "EditorGeometry.h"
 #include "FactoryPrograms.h"
+#include "ParameterChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,7 @@ namespace
     juce::StringArray paintedParameterIds()
     {
         juce::StringArray ids (knobParameterIds.data(), (int) knobParameterIds.size());
-        ids.addArray ({ "freeze", "animate", "studio" });
+        ids.addArray ({ ParameterIds::freeze, ParameterIds::animate, ParameterIds::studio });
         return ids;
     }
 
@@ -84,22 +85,21 @@ HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor&
         addAndMakeVisible (*knob);
 
     auto& tree = processorRef.parameters;
-    morbelAttachment = std::make_unique<SliderAttachment> (tree, "morbel", morbelKnob);
-    detuneAttachment = std::make_unique<SliderAttachment> (tree, "detune", detuneKnob);
-    spanAttachment = std::make_unique<SliderAttachment> (tree, "span", spanKnob);
-    valveAttachment = std::make_unique<SliderAttachment> (tree, "valve", valveKnob);
-    widthAttachment = std::make_unique<SliderAttachment> (tree, "width", widthKnob);
-    mixAttachment = std::make_unique<SliderAttachment> (tree, "mix", mixKnob);
-    driveAttachment = std::make_unique<SliderAttachment> (tree, "drive", driveKnob);
-    driftAttachment = std::make_unique<SliderAttachment> (tree, "drift", driftKnob);
+    morbelAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::morbel, morbelKnob);
+    detuneAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::detune, detuneKnob);
+    spanAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::span, spanKnob);
+    valveAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::valve, valveKnob);
+    widthAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::width, widthKnob);
+    mixAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::mix, mixKnob);
+    driveAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::drive, driveKnob);
+    driftAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::drift, driftKnob);
 
     for (auto* knob : knobs)
     {
         knob->onValueChange = [this] {
             // While animation runs the timer repaints anyway.
-            if (auto* animate = processorRef.parameters.getRawParameterValue ("animate"))
-                if (animate->load() <= 0.5f)
-                    repaint();
+            if (! isAnimationOn())
+                repaint();
         };
     }
 
@@ -144,14 +144,13 @@ void HalcyneAudioProcessorEditor::followParameters()
 
 bool HalcyneAudioProcessorEditor::isStudioMode() const
 {
-    const auto* studio = processorRef.parameters.getRawParameterValue ("studio");
-    return studio != nullptr && studio->load() > 0.5f;
+    return SwitchParameter::isOn (getParameterValue (ParameterIds::studio));
 }
 
 bool HalcyneAudioProcessorEditor::isAnimationOn() const
 {
-    const auto* animate = processorRef.parameters.getRawParameterValue ("animate");
-    return animate == nullptr || animate->load() > 0.5f;
+    const auto* animate = processorRef.parameters.getRawParameterValue (ParameterIds::animate);
+    return animate == nullptr || SwitchParameter::isOn (animate->load());
 }
 
 float HalcyneAudioProcessorEditor::getParameterValue (const char* id) const
@@ -173,8 +172,7 @@ const juce::Image& HalcyneAudioProcessorEditor::getActiveBackground() const
 void HalcyneAudioProcessorEditor::placeKnob (ValveSlider& knob, const char* id, const SkinLayout& layout)
 {
     const auto geometry = layout.findKnobGeometry (id);
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
-    const float sy = (float) getHeight() / EditorGeometry::designHeight;
+    const auto [sx, sy] = EditorGeometry::scaleFor (getWidth(), getHeight());
     const float side = juce::jmin (sx, sy) * (2.0f * geometry.r);
     const float left = geometry.cx * sx - side * 0.5f;
     const float top = geometry.cy * sy - side * 0.5f;
@@ -234,6 +232,19 @@ void HalcyneAudioProcessorEditor::updateAnimationTimer()
     else
         stopTimer();
     repaint();
+}
+
+// The editor's own switches apply at once instead of waiting for parameterWatcher.
+void HalcyneAudioProcessorEditor::toggleStudioMode()
+{
+    ParameterChanges::setOn (processorRef.parameters, ParameterIds::studio, ! isStudioMode());
+    applyMode();
+}
+
+void HalcyneAudioProcessorEditor::toggleAnimation()
+{
+    ParameterChanges::setOn (processorRef.parameters, ParameterIds::animate, ! isAnimationOn());
+    updateAnimationTimer();
 }
 
 void HalcyneAudioProcessorEditor::applyMode()

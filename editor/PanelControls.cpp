@@ -3,19 +3,10 @@
 #include "ClippedPainting.h"
 #include "EditorGeometry.h"
 #include "PanelFonts.h"
+#include "PanelPalette.h"
 
 namespace
 {
-    const juce::Colour layerCellColour { 0xFFD6FF3A };
-    const juce::Colour freezeGlowColour { 0xFFFF2E14 };
-    const juce::Colour ledOnColour { 0xFF39FF14 };
-    const juce::Colour ledOffColour { 0xFF803020 };
-    const juce::Colour toggleLabelColour { 0xFFD6FF3A };
-    const juce::Colour optionsFaceColour { 0x59060A08 };
-    const juce::Colour optionsOutlineColour { 0xFF5DFF2F };
-    const juce::Colour optionsTextColour { 0xFFD6FFCE };
-    const juce::Colour updateDotColour { 0xFFFF9A2A };
-
     // Gear, two spaces, "OPTIONS", two spaces, small down-pointing triangle.
     const char* const optionsText = "\xe2\x9a\x99  OPTIONS  \xe2\x96\xbe";
 }
@@ -30,7 +21,7 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
     const bool on = isAnimationOn();
     const float d = area.getHeight() / 2.0f;
     const juce::Rectangle<float> led (area.getX(), area.getY() + area.getHeight() / 4.0f, d, d);
-    const auto ledColour = on ? ledOnColour : ledOffColour;
+    const auto ledColour = on ? PanelPalette::ledOn : PanelPalette::ledOff;
     const auto glow = led.expanded (0.35f * d);
     const auto font = PanelFonts::makeLabelFont (juce::jmax (0.6f * area.getHeight(), 10.0f), juce::Font::plain);
 
@@ -46,7 +37,7 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
         g.setColour (ledColour);
         g.fillEllipse (led);
 
-        g.setColour (toggleLabelColour.withAlpha (0.9f));
+        g.setColour (PanelPalette::accent.withAlpha (0.9f));
         g.setFont (font);
         g.drawText (on ? "ANIM ON" : "ANIM OFF",
                     juce::Rectangle<float> (area.getX() + 1.5f * d, area.getY(), juce::jmax (area.getWidth() - 1.5f * d, 0.0f), area.getHeight()),
@@ -57,8 +48,8 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
 
 void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
 {
-    drawLcd (g, "drive", formatParameterText ("drive"));
-    drawLcd (g, "drift", formatParameterText ("drift"));
+    drawLcd (g, ParameterIds::drive, formatParameterText (ParameterIds::drive));
+    drawLcd (g, ParameterIds::drift, formatParameterText (ParameterIds::drift));
 
     const auto& layout = getActiveLayout();
 
@@ -71,7 +62,7 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
         {
             const float X = stack.getX(), Y = stack.getY(), W = stack.getWidth(), H = stack.getHeight();
             const bool vertical = H > W;
-            const int litCells = juce::jlimit (0, 8, (int) std::floor (getParameterValue ("morbel")));
+            const int litCells = juce::jlimit (0, 8, (int) std::floor (getParameterValue (ParameterIds::morbel)));
             const float c = (vertical ? H : W) / 8.0f;
 
             for (int i = 0; i < 8; ++i)
@@ -82,15 +73,15 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
                                       ? juce::Rectangle<float> (X + 0.2f * W, Y + (float) i * c + 0.18f * c, juce::jmax (0.0f, 0.6f * W), juce::jmax (0.0f, 0.64f * c))
                                       : juce::Rectangle<float> (X + (float) i * c + 0.18f * c, Y + 0.2f * H, juce::jmax (0.0f, 0.64f * c), juce::jmax (0.0f, 0.6f * H));
 
-                g.setColour (layerCellColour.withAlpha (k <= litCells ? 0.92f : 0.12f));
+                g.setColour (PanelPalette::accent.withAlpha (k <= litCells ? 0.92f : 0.12f));
                 g.fillRoundedRectangle (cell, 0.3f * juce::jmin (cell.getWidth(), cell.getHeight()));
             }
         });
     }
 
-    const auto* freeze = processorRef.parameters.getRawParameterValue ("freeze");
+    const bool frozen = SwitchParameter::isOn (getParameterValue (ParameterIds::freeze));
     const auto freezeDesign = layout.findCompBounds ("freeze");
-    if (freeze != nullptr && freeze->load() > 0.5f && freezePushedImage.isValid() && freezeDesign.getWidth() > 0.0f)
+    if (frozen && freezePushedImage.isValid() && freezeDesign.getWidth() > 0.0f)
     {
         const auto button = EditorGeometry::toEditor (freezeDesign, getWidth(), getHeight());
         const float X = button.getX(), Y = button.getY(), W = button.getWidth(), H = button.getHeight();
@@ -99,8 +90,8 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
         // The pushed image is fitted inside the button.
         paintWithin (g, glow.getUnion (button), [&]
         {
-            g.setGradientFill (juce::ColourGradient (freezeGlowColour.withAlpha (0.55f), X + W / 2.0f, Y + H / 2.0f,
-                                                     freezeGlowColour.withAlpha (0.0f), X + W / 2.0f, Y + 1.42f * H,
+            g.setGradientFill (juce::ColourGradient (PanelPalette::freezeGlow.withAlpha (0.55f), X + W / 2.0f, Y + H / 2.0f,
+                                                     PanelPalette::freezeGlow.withAlpha (0.0f), X + W / 2.0f, Y + 1.42f * H,
                                                      true));
             g.fillEllipse (glow);
 
@@ -120,19 +111,19 @@ void HalcyneAudioProcessorEditor::drawOptionsButton (juce::Graphics& g)
     // than the button overflows it, by less than its height.
     paintWithin (g, bounds.expanded (font.getHeight()), [&]
     {
-        g.setColour (optionsFaceColour);
+        g.setColour (PanelPalette::optionsFace);
         g.fillRoundedRectangle (bounds, 7.0f);
 
-        g.setColour (optionsOutlineColour.withAlpha (0.2f));
+        g.setColour (PanelPalette::optionsOutline.withAlpha (0.2f));
         g.drawRoundedRectangle (bounds.reduced (0.6f), 7.0f, 1.0f);
 
-        g.setColour (optionsTextColour.withAlpha (0.52f));
+        g.setColour (PanelPalette::optionsText.withAlpha (0.52f));
         g.setFont (font);
         g.drawText (juce::String::fromUTF8 (optionsText), bounds, juce::Justification::centred, true);
 
         if (updateAvailable)
         {
-            g.setColour (updateDotColour.withAlpha (0.8f));
+            g.setColour (PanelPalette::updateDot.withAlpha (0.8f));
             g.fillEllipse (bounds.getRight() - 9.0f, bounds.getY() + 3.0f, 7.0f, 7.0f);
         }
     });

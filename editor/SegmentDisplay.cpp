@@ -1,6 +1,7 @@
 #include "SegmentDisplay.h"
 
 #include "ClippedPainting.h"
+#include "PanelPalette.h"
 
 // clang-format off
 const std::array<int, 10> sevenSegmentDigitMasks {
@@ -18,10 +19,6 @@ const std::array<int, 36> fourteenSegmentCharacterMasks {
 
 namespace
 {
-    const juce::Colour lcdBody { 0xFF0A130A };
-    const juce::Colour lcdGlow { 0xFF39FF14 };
-    const juce::Colour lcdLit { 0xFF86FF42 };
-
     bool isBitSet (int mask, int bit) { return (mask & (1 << bit)) != 0; }
 
     // Filling with a fully transparent colour leaves every pixel as it was, so such
@@ -87,7 +84,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
         const float h = panel.getHeight();
         const float corner = 0.24f * h;
 
-        g.setColour (lcdBody);
+        g.setColour (PanelPalette::lcdBody);
         g.fillRoundedRectangle (panel, corner);
 
         // Darkens the upper half only: below the midline the gradient's last, transparent colour applies.
@@ -99,12 +96,12 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
         g.setColour (juce::Colours::black.withAlpha (0.6f));
         g.drawRoundedRectangle (panel.reduced (0.5f), corner, 1.0f);
 
-        g.setColour (lcdGlow.withAlpha (0.22f));
+        g.setColour (PanelPalette::lcdGlow.withAlpha (0.22f));
         g.drawRoundedRectangle (panel.reduced (1.3f), 0.85f * corner, 1.0f);
 
         const auto& textArea = row.area;
         const float ih = textArea.getHeight();
-        const auto unlit = lcdGlow.withAlpha (0.1f);
+        const auto unlit = PanelPalette::lcdGlow.withAlpha (0.1f);
         float pen = row.left;
 
         for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
@@ -113,7 +110,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
             if (c == '.')
             {
                 const float d = 0.55f * row.pointWidth;
-                g.setColour (lcdLit);
+                g.setColour (PanelPalette::lcdLit);
                 g.fillEllipse (pen + 0.15f * row.pointWidth, textArea.getBottom() - d, d, d);
                 pen += row.pointWidth;
                 continue;
@@ -121,7 +118,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
 
             // Anything that is not a digit still takes a cell and shows the faint unlit segments.
             const int mask = (c >= '0' && c <= '9') ? sevenSegmentDigitMasks[(size_t) (c - '0')] : 0;
-            drawSevenSegDigit (g, { pen, textArea.getY(), row.digitWidth, ih }, mask, lcdLit, unlit);
+            drawSevenSegDigit (g, { pen, textArea.getY(), row.digitWidth, ih }, mask, PanelPalette::lcdLit, unlit);
             pen += row.digitWidth + row.gap;
         }
     });

@@ -2,6 +2,7 @@
 
 #include "EditorGeometry.h"
 #include "ClippedPainting.h"
+#include "PanelPalette.h"
 #include "SegmentDisplay.h"
 
 #include <map>
@@ -11,22 +12,20 @@ namespace
     /** Design-space centres of the 58 by 22 panels used when a skin has no usable
         "lcd_" component for one of the six basic knobs. */
     const std::map<juce::String, juce::Point<float>> lcdFallbackCentres {
-        { "morbel", { 728.0f, 470.0f } },
-        { "detune", { 144.0f, 828.0f } },
-        { "span", { 452.0f, 799.0f } },
-        { "valve", { 544.0f, 356.0f } },
-        { "width", { 372.0f, 1012.0f } },
-        { "mix", { 1026.0f, 1012.0f } },
+        { ParameterIds::morbel, { 728.0f, 470.0f } },
+        { ParameterIds::detune, { 144.0f, 828.0f } },
+        { ParameterIds::span, { 452.0f, 799.0f } },
+        { ParameterIds::valve, { 544.0f, 356.0f } },
+        { ParameterIds::width, { 372.0f, 1012.0f } },
+        { ParameterIds::mix, { 1026.0f, 1012.0f } },
     };
-
-    const juce::Colour presetLit { 0xFF8DFF4A };
 }
 
 juce::String HalcyneAudioProcessorEditor::formatParameterText (const char* id) const
 {
     const float value = getParameterValue (id);
 
-    if (juce::String (id) == "morbel")
+    if (juce::String (id) == ParameterIds::morbel)
         return juce::String (value, 1);
 
     return juce::String (juce::roundToInt (value * 100.0f));
@@ -99,7 +98,7 @@ namespace
 
         void draw (juce::Graphics& g) const
         {
-            g.setColour (presetLit);
+            g.setColour (PanelPalette::presetLit);
             g.strokePath (chevron, juce::PathStrokeType (strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         }
 
@@ -128,7 +127,7 @@ void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
 
         const auto name = processorRef.getCurrentPresetName();
         drawSegmentText (g, parts.nameArea + nameShadowOffset, name, juce::Colours::black.withAlpha (0.6f), juce::Colours::transparentBlack);
-        drawSegmentText (g, parts.nameArea, name, presetLit, juce::Colours::transparentBlack);
+        drawSegmentText (g, parts.nameArea, name, PanelPalette::presetLit, juce::Colours::transparentBlack);
     });
 }
 

@@ -40,13 +40,13 @@ namespace
             const auto& c = GetParam();
             editorUnderTest = std::make_unique<EditorUnderTest> (c.studio);
             auto& processor = editorUnderTest->processor;
-            set ("morbel", 5.0f);
-            set ("detune", 0.45f);
-            set ("span", 0.6f);
-            set ("mix", 0.55f);
-            set ("drive", 0.4f);
-            set ("drift", 0.35f);
-            set ("animate", 1.0f);
+            set (ParameterIds::morbel, 5.0f);
+            set (ParameterIds::detune, 0.45f);
+            set (ParameterIds::span, 0.6f);
+            set (ParameterIds::mix, 0.55f);
+            set (ParameterIds::drive, 0.4f);
+            set (ParameterIds::drift, 0.35f);
+            set (ParameterIds::animate, 1.0f);
             processor.engine.outputLevel.store (0.4f);
 
             editor().setSize (c.width, c.height);
@@ -121,14 +121,14 @@ TEST_P (IncrementalRepaint, ParameterChangesFromAnyThreadShowAtOnceWithAnimation
     for (const bool animate : { true, false })
     {
         const juce::String mode = animate ? "animating, " : "still, ";
-        set ("animate", animate ? 1.0f : 0.0f);
+        set (ParameterIds::animate, animate ? 1.0f : 0.0f);
         expectWindowShowsWholePicture (mode + "animation switched from outside");
 
         // From the message thread: a knob turned by the user, then values set by a host.
-        EditorTestAccess::knob (editor(), "detune")->setValue (animate ? 0.8 : 0.15);
+        EditorTestAccess::knob (editor(), ParameterIds::detune)->setValue (animate ? 0.8 : 0.15);
         expectWindowShowsWholePicture (mode + "a knob turned");
-        set ("span", animate ? 0.1f : 0.95f);
-        set ("valve", animate ? 0.7f : 0.2f);
+        set (ParameterIds::span, animate ? 0.1f : 0.95f);
+        set (ParameterIds::valve, animate ? 0.7f : 0.2f);
         expectWindowShowsWholePicture (mode + "span and valve set");
         if (animate)
             ticks (2, mode + "after the change");
@@ -140,13 +140,13 @@ TEST_P (IncrementalRepaint, ParameterChangesFromAnyThreadShowAtOnceWithAnimation
             std::thread host (std::move (change));
             host.join();
         };
-        fromAnotherThread ([this, animate] { set ("freeze", animate ? 1.0f : 0.0f); });
+        fromAnotherThread ([this, animate] { set (ParameterIds::freeze, animate ? 1.0f : 0.0f); });
         expectWindowShowsWholePicture (mode + "freeze set from another thread");
         fromAnotherThread ([this, animate]
         {
             for (const auto* id : { "width", "mix", "drive", "drift" })
                 set (id, animate ? 0.9f : 0.05f);
-            set ("morbel", animate ? 7.0f : 1.0f);
+            set (ParameterIds::morbel, animate ? 7.0f : 1.0f);
         });
         expectWindowShowsWholePicture (mode + "values set from another thread");
         if (animate)
@@ -184,7 +184,7 @@ TEST_P (IncrementalRepaint, PresetsTheUpdateDotTheTourAndASkinChangeShowAtOnce)
     expectWindowShowsWholePicture ("the tour finished");
 
     // The other skin, chosen from outside the editor, then through the editor.
-    set ("studio", GetParam().studio ? 0.0f : 1.0f);
+    set (ParameterIds::studio, GetParam().studio ? 0.0f : 1.0f);
     expectWindowShowsWholePicture ("the skin switched from outside");
     ticks (3, "in the other skin");
     EditorTestAccess::handleOptionsMenuResult (editor(), 3);
