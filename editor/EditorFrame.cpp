@@ -190,6 +190,7 @@ void HalcyneAudioProcessorEditor::resized()
 
 void HalcyneAudioProcessorEditor::timerCallback()
 {
+    const float previousTime = animTime;
     animTime += 1.0f / 30.0f;
     if (animTime > 1.0e6f)
         animTime = 0.0f;
@@ -205,11 +206,14 @@ void HalcyneAudioProcessorEditor::timerCallback()
         return;
     }
 
-    for (const auto& area : getMovingArea())
-        repaint (area);
+    // What moved must be cleared where it was and drawn where it is.
+    auto area = getMovingArea (previousTime);
+    area.add (getMovingArea (animTime));
+    for (const auto& part : area)
+        repaint (part);
 }
 
-juce::RectangleList<int> HalcyneAudioProcessorEditor::getMovingArea() const
+juce::RectangleList<int> HalcyneAudioProcessorEditor::getMovingArea (float time) const
 {
     juce::RectangleList<int> area;
     if (isStudioMode())
@@ -218,8 +222,8 @@ juce::RectangleList<int> HalcyneAudioProcessorEditor::getMovingArea() const
     }
     else
     {
-        addLabPaintMovingArea (area);
-        addLabOverlayMovingArea (area);
+        addLabPaintMovingArea (area, time);
+        addLabOverlayMovingArea (area, time);
     }
     area.clipTo (getLocalBounds());
     return area;

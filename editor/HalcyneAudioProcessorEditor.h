@@ -65,10 +65,11 @@ public:
     void showTour (bool force);
     juce::Rectangle<int> getTourTargetBounds (const juce::String& id) const;
 
-    /** Where a tick of the animation clock can change the picture, in whole editor
-        pixels: what the painters that follow the clock or the output level can touch
-        in the active skin. */
-    juce::RectangleList<int> getMovingArea() const;
+    /** Where the picture at this time of the animation clock can differ from the
+        picture at any other time, in whole editor pixels: what the painters that follow
+        the clock or the output level touch at this time in the active skin. A tick
+        repaints this area at the old time and at the new one. */
+    juce::RectangleList<int> getMovingArea (float time) const;
 
 private:
     friend struct EditorTestAccess;
@@ -93,8 +94,8 @@ private:
     std::array<ValveSlider*, 8> getKnobs();
     void paintBackground (juce::Graphics& g);
     float getPresetArrowDrop() const;
-    void addLabPaintMovingArea (juce::RectangleList<int>& area) const;
-    void addLabOverlayMovingArea (juce::RectangleList<int>& area) const;
+    void addLabPaintMovingArea (juce::RectangleList<int>& area, float time) const;
+    void addLabOverlayMovingArea (juce::RectangleList<int>& area, float time) const;
     void addStudioMovingArea (juce::RectangleList<int>& area) const;
 
     float animTime = 0.0f;

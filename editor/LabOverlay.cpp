@@ -182,10 +182,12 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     drawOptionsButton (g);
 }
 
-void HalcyneAudioProcessorEditor::addLabOverlayMovingArea (juce::RectangleList<int>& area) const
+void HalcyneAudioProcessorEditor::addLabOverlayMovingArea (juce::RectangleList<int>& area, float time) const
 {
     const auto& layout = getActiveLayout();
     const auto [sx, sy] = EditorGeometry::scaleFor (getWidth(), getHeight());
+    const auto levels = getLabGlowLevels (*this);
     for (const auto& drips : knobDrips)
-        EditorGeometry::addPaintedArea (area, getKnobDripsBounds (layout.findKnobGeometry (drips.knobId), sx, sy));
+        addKnobDripsArea (area, layout.findKnobGeometry (drips.knobId), sx, sy, drips.seed,
+                          drips.scale * levels[drips.levelIndex] + drips.offset, time);
 }

@@ -1,6 +1,7 @@
 #include "LabPainters.h"
 
 #include "ClippedPainting.h"
+#include "EditorGeometry.h"
 #include "LabPalette.h"
 
 #include <cmath>
@@ -28,24 +29,57 @@ juce::Random makeScrambledRandom (int seed) noexcept
     return juce::Random (static_cast<juce::int64> (scrambled));
 }
 
+namespace
+{
+    // A tube's wave rises and falls this share of its width around the surface,
+    // and the line along it is this wide.
+    constexpr float waveAmplitudeOfWidth = 0.035f;
+    constexpr float surfaceLineWidth = 1.6f;
+    // The wave is drawn through points this far apart; from the last of them, less
+    // than a step from the right side, the liquid's edge runs straight down to the
+    // bottom corner.
+    constexpr float waveStep = 4.0f;
+
+    float getTubeSurface (juce::Rectangle<float> area, float level) noexcept
+    {
+        return area.getBottom() - area.getHeight() * juce::jlimit (0.04f, 1.0f, level);
+    }
+
+    /** Calls bubble (disc, alpha) for each of a tube's nine bubbles at this time. */
+    template <typename Bubble>
+    void forEachTubeBubble (juce::Rectangle<float> area, float surface, float time, int seed, Bubble&& bubble)
+    {
+        auto random = makeScrambledRandom (seed);
+        for (int i = 0; i < 9; ++i)
+        {
+            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+            const float bx = area.getX() + r1 * area.getWidth();
+            const float speed = 0.35f + 0.85f * r2;
+            const float size = 1.3f + 2.4f * r4;
+            const float t = std::fmod (speed * time + r3, 1.0f);
+            const float by = area.getBottom() - (area.getBottom() - surface) * t;
+            bubble (juce::Rectangle<float> (bx - size, by - size, 2.0f * size, 2.0f * size), (1.0f - t) * 0.4f);
+        }
+    }
+}
+
 void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time, int seed)
 {
     paintWithin (g, area, [&]
     {
-        const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
-        const float right = x + w, bottom = y + h;
-        const float fill = juce::jlimit (0.04f, 1.0f, level);
-        const float surface = bottom - h * fill;
+        const float x = area.getX(), w = area.getWidth();
+        const float right = x + w, bottom = area.getBottom();
+        const float surface = getTubeSurface (area, level);
 
         const juce::Graphics::ScopedSaveState savedState (g);
         clipToRoundedArea (g, area, 0.16f * w);
 
-        const float amplitude = 0.035f * w;
+        const float amplitude = waveAmplitudeOfWidth * w;
         const auto waveY = [&] (float X) { return surface + amplitude * std::sin (((X - x) / w) * twoPi * 1.5f + 2.0f * time); };
 
         juce::Path liquid;
         liquid.startNewSubPath (x, bottom);
-        for (float X = x; X <= right; X += 4.0f)
+        for (float X = x; X <= right; X += waveStep)
             liquid.lineTo (X, waveY (X));
         liquid.lineTo (right, bottom);
         liquid.closeSubPath();
@@ -56,25 +90,29 @@ void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour
 
         juce::Path surfaceLine;
         surfaceLine.startNewSubPath (x, waveY (x));
-        for (float X = x + 4.0f; X <= right; X += 4.0f)
+        for (float X = x + waveStep; X <= right; X += waveStep)
             surfaceLine.lineTo (X, waveY (X));
         g.setColour (colour.brighter (0.7f).withAlpha (0.55f));
-        g.strokePath (surfaceLine, juce::PathStrokeType (1.6f));
+        g.strokePath (surfaceLine, juce::PathStrokeType (surfaceLineWidth));
 
-        auto random = makeScrambledRandom (seed);
         const auto bubbleColour = colour.brighter (0.85f);
-        for (int i = 0; i < 9; ++i)
+        forEachTubeBubble (area, surface, time, seed, [&] (juce::Rectangle<float> disc, float alpha)
         {
-            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-            const float bx = x + r1 * w;
-            const float speed = 0.35f + 0.85f * r2;
-            const float size = 1.3f + 2.4f * r4;
-            const float t = std::fmod (speed * time + r3, 1.0f);
-            const float by = bottom - (bottom - surface) * t;
-            g.setColour (bubbleColour.withAlpha ((1.0f - t) * 0.4f));
-            g.fillEllipse (bx - size, by - size, 2.0f * size, 2.0f * size);
-        }
+            g.setColour (bubbleColour.withAlpha (alpha));
+            g.fillEllipse (disc);
+        });
     });
+}
+
+void addFluidTubeMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float level, float time, int seed)
+{
+    const float surface = getTubeSurface (area, level);
+    const float reach = waveAmplitudeOfWidth * area.getWidth() + 0.5f * surfaceLineWidth;
+    const auto addWithin = [&] (juce::Rectangle<float> r) { EditorGeometry::addPaintedArea (list, r.getIntersection (area)); };
+
+    addWithin ({ area.getX(), surface - reach, area.getWidth(), 2.0f * reach });
+    addWithin ({ area.getRight() - waveStep, surface - reach, waveStep, area.getBottom() - surface + reach });
+    forEachTubeBubble (area, surface, time, seed, [&] (juce::Rectangle<float> disc, float) { addWithin (disc); });
 }
 
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time)
@@ -191,6 +229,20 @@ void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float 
     });
 }
 
+namespace
+{
+    /** The whole pixels around the sheen's band, inside the glass. */
+    juce::Rectangle<float> getSheenBand (juce::Rectangle<float> area, float time)
+    {
+        const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
+        return juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
+            .getSmallestIntegerContainer()
+            .expanded (1, 0)
+            .toFloat()
+            .getIntersection (area);
+    }
+}
+
 void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength)
 {
     paintWithin (g, area, [&]
@@ -203,17 +255,18 @@ void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float
 
         // Outside its band the sheen's gradient is fully transparent and leaves every
         // pixel as it is, so only the whole pixels around the band are filled.
-        const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
-        const auto band = juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
-                              .getSmallestIntegerContainer()
-                              .expanded (1, 0)
-                              .toFloat()
-                              .getIntersection (area);
+        const auto band = getSheenBand (area, time);
         if (! band.isEmpty())
             fillShineSheen (g, area, band, time, strength);
 
         fillShineStreaks (g, area, strength);
     });
+}
+
+void addGlassShineMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float time)
+{
+    if (isShineVisible (area))
+        EditorGeometry::addPaintedArea (list, getSheenBand (area, time));
 }
 
 namespace
@@ -228,13 +281,15 @@ namespace
     constexpr float dropTrailRadii = 4.0f;
 }
 
-void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time)
+namespace
 {
-    paintWithin (g, getFallingDropsBounds (origin, sx), [&]
+    /** Calls drop (x, y, size, alpha) for each drop of the stream at this time: a head
+        centred on (x, y) of radius size, at alpha. */
+    template <typename Drop>
+    void forEachFallingDrop (juce::Point<float> origin, float sx, float intensity, float time, Drop&& drop)
     {
         const float q = juce::jmin (1.0f, 0.18f + 0.82f * intensity);
         const int count = (int) (q * 9.0f + 3.0f);
-        const auto colour = LabPalette::green.brighter (0.2f);
 
         juce::Random random (static_cast<juce::int64> (0xD0512345));
         for (int i = 0; i < count; ++i)
@@ -244,15 +299,37 @@ void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, f
             const float speed = 0.55f + 0.9f * r2;
             const float size = dropSmallestRadius + dropRadiusRange * r4;
             const float t = std::fmod (speed * time + r3, 1.0f);
-            const float x = origin.x + dx;
-            const float y = origin.y + dropFall * sx * t;
-            const float alpha = (1.0f - t) * 0.75f * q;
+            drop (origin.x + dx, origin.y + dropFall * sx * t, size, (1.0f - t) * 0.75f * q);
+        }
+    }
 
+    juce::Rectangle<float> getDropTrail (float x, float y, float size)
+    {
+        return { x - 0.35f * size, y - dropTrailRadii * size, 0.7f * size, dropTrailRadii * size };
+    }
+}
+
+void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time)
+{
+    paintWithin (g, getFallingDropsBounds (origin, sx), [&]
+    {
+        const auto colour = LabPalette::green.brighter (0.2f);
+        forEachFallingDrop (origin, sx, intensity, time, [&] (float x, float y, float size, float alpha)
+        {
             g.setColour (colour.withAlpha (alpha));
             g.fillEllipse (x - size, y - size, 2.0f * size, 2.0f * size);
             g.setColour (colour.withAlpha (0.4f * alpha));
-            g.fillRect (juce::Rectangle<float> (x - 0.35f * size, y - dropTrailRadii * size, 0.7f * size, dropTrailRadii * size));
-        }
+            g.fillRect (getDropTrail (x, y, size));
+        });
+    });
+}
+
+void addFallingDropsArea (juce::RectangleList<int>& list, juce::Point<float> origin, float sx, float intensity, float time)
+{
+    forEachFallingDrop (origin, sx, intensity, time, [&] (float x, float y, float size, float)
+    {
+        const juce::Rectangle<float> head (x - size, y - size, 2.0f * size, 2.0f * size);
+        EditorGeometry::addPaintedArea (list, head.getUnion (getDropTrail (x, y, size)));
     });
 }
 
@@ -289,9 +366,11 @@ namespace
         return { { knob.cx * sx, (knob.cy + dripStartRadii * knob.r) * sy }, dripRadiusOfKnob * knob.r * sx };
     }
 
+    float getDripTipY (float y, float size, float stretch) noexcept { return y - (stretch + dripTipSizes) * size; }
+
     void drawDrip (juce::Graphics& g, float x, float y, float size, float stretch, float alpha, juce::Colour c)
     {
-        const float tipY = y - (stretch + dripTipSizes) * size;
+        const float tipY = getDripTipY (y, size, stretch);
         juce::Path drip;
         drip.startNewSubPath (x, tipY);
         drip.cubicTo (x + size, y - 0.8f * size, x + size, y + size, x, y + size);
@@ -307,9 +386,12 @@ namespace
     }
 }
 
-void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, juce::Colour c, int seed, float level, float time)
+namespace
 {
-    paintWithin (g, getKnobDripsBounds (knob, sx, sy), [&]
+    /** Calls drip (x, y, size, stretch, alpha) for each of a knob's three drips at
+        this time; nothing when drawKnobDrips draws nothing. */
+    template <typename Drip>
+    void forEachKnobDrip (KnobGeometry knob, float sx, float sy, float level, float time, int seed, Drip&& drip)
     {
         if (knob.r <= 0.0f)
             return;
@@ -332,8 +414,29 @@ void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, ju
             const float size = (0.7f + 0.25f * r4) * base * (1.0f - 0.25f * t);
             const float stretch = 0.5f + 0.8f * t;
             const float alpha = 0.85f * juce::jlimit (0.0f, 1.0f, 1.0f - t);
-            drawDrip (g, drips.origin.x + dx, y, size, stretch, alpha, c);
+            drip (drips.origin.x + dx, y, size, stretch, alpha);
         }
+    }
+}
+
+void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, juce::Colour c, int seed, float level, float time)
+{
+    paintWithin (g, getKnobDripsBounds (knob, sx, sy), [&]
+    {
+        forEachKnobDrip (knob, sx, sy, level, time, seed, [&] (float x, float y, float size, float stretch, float alpha)
+        {
+            drawDrip (g, x, y, size, stretch, alpha, c);
+        });
+    });
+}
+
+void addKnobDripsArea (juce::RectangleList<int>& list, KnobGeometry knob, float sx, float sy, int seed, float level, float time)
+{
+    forEachKnobDrip (knob, sx, sy, level, time, seed, [&] (float x, float y, float size, float stretch, float)
+    {
+        // The drip's curves keep within size of x, from its tip down to size below y.
+        const float tipY = getDripTipY (y, size, stretch);
+        EditorGeometry::addPaintedArea (list, { x - size, tipY, 2.0f * size, y + size - tipY });
     });
 }
 

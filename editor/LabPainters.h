@@ -19,6 +19,10 @@ juce::Random makeScrambledRandom (int seed) noexcept;
     on its surface and nine rising bubbles. */
 void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time, int seed);
 
+/** Adds what drawFluidTube, for the same area, level and seed, can change between
+    this time and any other: the band of its wave and its bubbles at this time. */
+void addFluidTubeMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float level, float time, int seed);
+
 /** The reactor chamber: a flat liquid from 30 % (level 0) to 85 % (level 1) full, with
     10 to 36 wobbling bubbles. */
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time);
@@ -34,6 +38,10 @@ void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float 
 /** The part of drawGlassShine drawn over its edges: the swaying sheen and the streaks. */
 void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength);
 
+/** Adds what drawGlassShineLights over area paints differently at other times: its
+    sheen's band at this time. */
+void addGlassShineMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float time);
+
 /** The stream of green drops falling from origin (window pixels) below the main knob:
     4 faint drops at intensity 0, up to 12 at intensity 1. sx scales spread and fall. */
 void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time);
@@ -41,6 +49,9 @@ void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, f
 /** Everything drawFallingDrops can touch for the same origin and sx, whatever the
     intensity and the time. */
 juce::Rectangle<float> getFallingDropsBounds (juce::Point<float> origin, float sx) noexcept;
+
+/** Adds what drawFallingDrops covers at this time (the same origin, sx and intensity). */
+void addFallingDropsArea (juce::RectangleList<int>& list, juce::Point<float> origin, float sx, float intensity, float time);
 
 /** Three drips falling below a knob (in design units, scaled by sx and sy to window
     pixels), from a generator of the given seed; nothing when the knob is missing,
@@ -50,3 +61,6 @@ void drawKnobDrips (juce::Graphics& g, KnobGeometry knob, float sx, float sy, ju
 /** Everything drawKnobDrips can touch for the same knob and scale, whatever the
     level and the time; empty for a missing knob. */
 juce::Rectangle<float> getKnobDripsBounds (KnobGeometry knob, float sx, float sy) noexcept;
+
+/** Adds what drawKnobDrips covers at this time (the same knob, scale, seed and level). */
+void addKnobDripsArea (juce::RectangleList<int>& list, KnobGeometry knob, float sx, float sy, int seed, float level, float time);

@@ -39,6 +39,11 @@ namespace
         { "drift_fluid", 0.85f },
     };
 
+    float getTubeLevel (const HalcyneAudioProcessorEditor& editor, const FluidTube& tube)
+    {
+        return 0.72f * editor.getParameterValue (tube.parameterId) + 0.22f;
+    }
+
     static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
     constexpr const char* chamberId = "chamber";
@@ -68,7 +73,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
 
     for (const auto& tube : fluidTubes)
         if (isPresent (tube.compId))
-            drawFluidTube (g, scaled (tube.compId), tube.colour, 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
+            drawFluidTube (g, scaled (tube.compId), tube.colour, getTubeLevel (*this, tube), animTime, tube.seed);
 
     if (isPresent (chamberId))
     {
@@ -226,24 +231,24 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
     paintCaches.background.draw (g, bounds, size, background, 0.0f, true, drawBackground);
 }
 
-void HalcyneAudioProcessorEditor::addLabPaintMovingArea (juce::RectangleList<int>& area) const
+void HalcyneAudioProcessorEditor::addLabPaintMovingArea (juce::RectangleList<int>& area, float time) const
 {
-    // Each painter that follows the clock or the output level keeps to these: a tube,
-    // the chamber and a shine to their own rectangles, the drops to their stream.
+    // What follows the clock: a tube's wave and bubbles, a shine's sheen and the
+    // drops; the chamber follows the output level too, so all of it may change.
     const auto& layout = getActiveLayout();
-    const auto addComp = [&] (const char* compId)
-    {
-        const auto design = layout.findCompBounds (compId);
-        if (design.getWidth() > 0.0f)
-            EditorGeometry::addPaintedArea (area, EditorGeometry::toEditor (design, getWidth(), getHeight()));
-    };
+    const auto scaled = [&] (const char* compId) { return EditorGeometry::toEditor (layout.findCompBounds (compId), getWidth(), getHeight()); };
+    const auto isPresent = [&] (const char* compId) { return layout.findCompBounds (compId).getWidth() > 0.0f; };
 
     for (const auto& tube : fluidTubes)
-        addComp (tube.compId);
-    addComp (chamberId);
+        if (isPresent (tube.compId))
+            addFluidTubeMovingArea (area, scaled (tube.compId), getTubeLevel (*this, tube), time, tube.seed);
+    if (isPresent (chamberId))
+        EditorGeometry::addPaintedArea (area, scaled (chamberId));
     for (const auto& shine : glassShines)
-        addComp (shine.compId);
+        if (isPresent (shine.compId))
+            addGlassShineMovingArea (area, scaled (shine.compId), time);
 
     const float sx = EditorGeometry::scaleFor (getWidth(), getHeight()).x;
-    EditorGeometry::addPaintedArea (area, getFallingDropsBounds (getLabDropsOrigin (layout, getWidth(), getHeight()), sx));
+    const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
+    addFallingDropsArea (area, getLabDropsOrigin (layout, getWidth(), getHeight()), sx, m, time);
 }

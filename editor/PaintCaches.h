@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClippedPainting.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -39,12 +41,14 @@ public:
 
         // The context's transform times this one is a whole-pixel translation, so the
         // renderer copies the pixels; low quality makes it round instead of resampling
-        // when the product carries a float error.
-        const juce::Graphics::ScopedSaveState savedState (g);
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.setOpacity (opacity);
-        g.drawImageTransformed (image, juce::AffineTransform::translation ((float) pixelArea.getX(), (float) pixelArea.getY())
-                                           .scaled (1.0f / scale));
+        // when the product carries a float error. The picture lies within a pixel of area.
+        paintWithin (g, area, [&]
+        {
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.setOpacity (opacity);
+            g.drawImageTransformed (image, juce::AffineTransform::translation ((float) pixelArea.getX(), (float) pixelArea.getY())
+                                               .scaled (1.0f / scale));
+        });
     }
 
     /** Like draw, but copies only the given parts (editor pixels) of the
@@ -57,15 +61,16 @@ public:
         if (! update (area, editorSize, 1.0f, source, levels, opaque, render))
             return;
 
-        // One blit per part: a single blit through a many-rectangle clip costs the
-        // renderer far more than the copying itself.
-        const juce::Graphics::ScopedSaveState savedState (g);
-        g.setOpacity (1.0f);
+        // One blit per part, each under a clip cut down to that part: a blit through a
+        // many-rectangle clip costs the renderer far more than the copying itself.
         for (const auto& part : parts)
         {
             const auto target = part.getIntersection (pixelArea);
-            if (target.isEmpty())
+            if (target.isEmpty() || ! g.clipRegionIntersects (target))
                 continue;
+            const juce::Graphics::ScopedSaveState savedState (g);
+            g.reduceClipRegion (target);
+            g.setOpacity (1.0f);
             const auto sourceArea = target - pixelArea.getPosition();
             g.drawImage (image, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
                          sourceArea.getX(), sourceArea.getY(), sourceArea.getWidth(), sourceArea.getHeight());

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -165,9 +166,13 @@ TEST_P (IncrementalRepaint, PresetsTheUpdateDotTheTourAndASkinChangeShowAtOnce)
 
     // A user preset of the same values: only the name changes.
     ASSERT_TRUE (processor().saveUserPreset ("SAME VALUES"));
+    // Other tests in the same process may have left presets of their own.
     const auto userPresets = processor().getUserPresetFiles();
-    ASSERT_EQ (userPresets.size(), 1);
-    EditorTestAccess::handlePresetMenuResult (editor(), 1000, userPresets);
+    const auto index = std::find_if (userPresets.begin(), userPresets.end(),
+                                     [] (const juce::File& f) { return f.getFileNameWithoutExtension() == "SAME VALUES"; })
+                       - userPresets.begin();
+    ASSERT_LT (index, userPresets.size());
+    EditorTestAccess::handlePresetMenuResult (editor(), 1000 + (int) index, userPresets);
     expectWindowShowsWholePicture ("a user preset loaded");
 
     EditorTestAccess::showUpdateResult (editor(), "99.0.0", false);
