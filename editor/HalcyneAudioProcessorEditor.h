@@ -51,6 +51,9 @@ public:
     juce::Rectangle<float> getPresetArrowBounds() const;
     /** Everything drawPresetBar can touch (editor pixels): the arrows, the name and its shadow. */
     juce::Rectangle<float> getPresetBarPaintArea() const;
+    /** What the Lab readouts and the preset bar, drawn under the shade, paint with
+        the current texts, in whole editor pixels. */
+    juce::RectangleList<int> getLabReadoutsPaintArea() const;
 
     // Panel controls shared by both skins.
     void drawExtraControls (juce::Graphics& g);

@@ -3,6 +3,8 @@
 #include "EditorGeometry.h"
 #include "LabPalette.h"
 #include "LabPainters.h"
+#include "LabGlows.h"
+#include "LabLiveArea.h"
 #include "LabShade.h"
 
 #include <cmath>

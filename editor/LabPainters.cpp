@@ -3,6 +3,7 @@
 #include "ClippedPainting.h"
 #include "EditorGeometry.h"
 #include "LabPalette.h"
+#include "ParameterIds.h"
 
 #include <cmath>
 
@@ -21,6 +22,13 @@ namespace
 float mainKnobIntensity (float morbelValue) noexcept
 {
     return juce::jlimit (0.0f, 1.0f, (morbelValue - 1.0f) / 3.0f);
+}
+
+juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height)
+{
+    const auto [sx, sy] = EditorGeometry::scaleFor (width, height);
+    const auto mainKnob = layout.findKnobGeometry (ParameterIds::morbel);
+    return { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
 }
 
 juce::Random makeScrambledRandom (int seed) noexcept

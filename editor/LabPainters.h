@@ -42,6 +42,9 @@ void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float
     sheen's band at this time. */
 void addGlassShineMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float time);
 
+/** Where the stream of falling drops starts (editor pixels): just below the main knob. */
+juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height);
+
 /** The stream of green drops falling from origin (window pixels) below the main knob:
     4 faint drops at intensity 0, up to 12 at intensity 1. sx scales spread and fall. */
 void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, float intensity, float time);

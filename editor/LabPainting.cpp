@@ -3,6 +3,8 @@
 #include "EditorGeometry.h"
 #include "LabPalette.h"
 #include "LabPainters.h"
+#include "LabGlows.h"
+#include "LabLiveArea.h"
 #include "LabShade.h"
 #include "SegmentDisplay.h"
 
@@ -133,7 +135,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         panels[i] = getLcdPanelBounds (readoutIds[i]);
         texts[i] = formatParameterText (readoutIds[i]);
         allTexts << texts[i] << "\n";
-        stillAreas.add (panels[i] ? panels[i]->expanded (1.0f).getSmallestIntegerContainer() : juce::Rectangle<int>());
+        stillAreas.add (panels[i] ? getLcdTextPaintArea (*panels[i], texts[i]).expanded (1.0f).getSmallestIntegerContainer() : juce::Rectangle<int>());
     }
     const auto presetName = processorRef.getCurrentPresetName();
     allTexts << presetName;
@@ -251,4 +253,14 @@ void HalcyneAudioProcessorEditor::addLabPaintMovingArea (juce::RectangleList<int
     const float sx = EditorGeometry::scaleFor (getWidth(), getHeight()).x;
     const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
     addFallingDropsArea (area, getLabDropsOrigin (layout, getWidth(), getHeight()), sx, m, time);
+}
+
+juce::RectangleList<int> HalcyneAudioProcessorEditor::getLabReadoutsPaintArea() const
+{
+    juce::RectangleList<int> area;
+    for (const auto* id : readoutIds)
+        if (const auto panel = getLcdPanelBounds (id))
+            EditorGeometry::addPaintedArea (area, getLcdTextPaintArea (*panel, formatParameterText (id)));
+    EditorGeometry::addPaintedArea (area, getPresetBarPaintArea());
+    return area;
 }

@@ -1,8 +1,7 @@
 #include "LabShade.h"
 
 #include "EditorGeometry.h"
-#include "HalcyneAudioProcessorEditor.h"
-#include "LabPainters.h"
+#include "ParameterIds.h"
 
 namespace
 {
@@ -31,49 +30,4 @@ void drawLabShade (juce::Graphics& g, const SkinLayout& layout, int width, int h
     const auto [sx, sy] = EditorGeometry::scaleFor (width, height);
     for (const auto* id : { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::width, ParameterIds::mix })
         drawKnobShadow (g, layout.findKnobGeometry (id), sx, sy);
-}
-
-juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height)
-{
-    const auto [sx, sy] = EditorGeometry::scaleFor (width, height);
-    const auto mainKnob = layout.findKnobGeometry (ParameterIds::morbel);
-    return { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
-}
-
-bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& editor, juce::RectangleList<int>& area)
-{
-    area.clear();
-    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
-        return false;
-
-    const auto& layout = editor.getActiveLayout();
-    const int width = editor.getWidth(), height = editor.getHeight();
-    const auto addArea = [&area] (juce::Rectangle<float> r, float margin) { area.add (r.expanded (margin).getSmallestIntegerContainer()); };
-
-    for (const auto* id : { "detune_fluid", "span_fluid", "chamber", "drive_fluid", "drift_fluid" })
-    {
-        const auto comp = layout.findCompBounds (id);
-        if (comp.getWidth() > 0.0f)
-            addArea (EditorGeometry::toEditor (comp, width, height), 1.0f);
-    }
-
-    addArea (getFallingDropsBounds (getLabDropsOrigin (layout, width, height), EditorGeometry::scaleFor (width, height).x), 1.0f);
-
-    // Readouts draw inside their panels (their texts always fit); the margin covers
-    // antialiased edges.
-    for (const auto* id : { "lcd_morbel", "lcd_detune", "lcd_span", "lcd_valve", "lcd_width", "lcd_mix" })
-    {
-        const auto comp = layout.findCompBounds (id);
-        if (comp.getWidth() <= 0.0f)
-            return false;
-        addArea (EditorGeometry::toEditor (comp, width, height), 2.0f);
-    }
-    addArea (editor.getPresetBarPaintArea(), 0.0f);
-
-    for (const auto* child : editor.getChildren())
-        if (child->isVisible())
-            area.add (child->getBounds());
-
-    area.clipTo (editor.getLocalBounds());
-    return true;
 }

@@ -75,11 +75,16 @@ namespace
     }
 }
 
+juce::Rectangle<float> getLcdTextPaintArea (const juce::Rectangle<float>& panel, const juce::String& text)
+{
+    const auto row = layOutLcdText (panel, text);
+    return panel.getUnion ({ row.left, row.area.getY(), row.width, row.area.getHeight() });
+}
+
 void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const juce::String& text)
 {
     const auto row = layOutLcdText (panel, text);
-    const auto paintArea = panel.getUnion ({ row.left, row.area.getY(), row.width, row.area.getHeight() });
-    paintWithin (g, paintArea, [&]
+    paintWithin (g, getLcdTextPaintArea (panel, text), [&]
     {
         const float h = panel.getHeight();
         const float corner = 0.24f * h;

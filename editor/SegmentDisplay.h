@@ -25,6 +25,10 @@ int fourteenSegmentMaskFor (juce::juce_wchar character);
 /** A backlit LCD panel with the text centred in seven-segment digits; nothing is clipped. */
 void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const juce::String& text);
 
+/** Everything drawLcdText paints for this panel and text: the panel, and the row of
+    digits where it is wider than the panel. */
+juce::Rectangle<float> getLcdTextPaintArea (const juce::Rectangle<float>& panel, const juce::String& text);
+
 /** One seven-segment digit in its cell: every segment is drawn, lit or unlit by the mask. */
 void drawSevenSegDigit (juce::Graphics& g, juce::Rectangle<float> cell, int mask, juce::Colour lit, juce::Colour unlit);
 
