@@ -37,57 +37,24 @@ juce::Random makeScrambledRandom (int seed) noexcept
     return juce::Random (static_cast<juce::int64> (scrambled));
 }
 
-namespace
-{
-    // A tube's wave rises and falls this share of its width around the surface,
-    // and the line along it is this wide.
-    constexpr float waveAmplitudeOfWidth = 0.035f;
-    constexpr float surfaceLineWidth = 1.6f;
-    // The wave is drawn through points this far apart; from the last of them, less
-    // than a step from the right side, the liquid's edge runs straight down to the
-    // bottom corner.
-    constexpr float waveStep = 4.0f;
-
-    float getTubeSurface (juce::Rectangle<float> area, float level) noexcept
-    {
-        return area.getBottom() - area.getHeight() * juce::jlimit (0.04f, 1.0f, level);
-    }
-
-    /** Calls bubble (disc, alpha) for each of a tube's nine bubbles at this time. */
-    template <typename Bubble>
-    void forEachTubeBubble (juce::Rectangle<float> area, float surface, float time, int seed, Bubble&& bubble)
-    {
-        auto random = makeScrambledRandom (seed);
-        for (int i = 0; i < 9; ++i)
-        {
-            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
-            const float bx = area.getX() + r1 * area.getWidth();
-            const float speed = 0.35f + 0.85f * r2;
-            const float size = 1.3f + 2.4f * r4;
-            const float t = std::fmod (speed * time + r3, 1.0f);
-            const float by = area.getBottom() - (area.getBottom() - surface) * t;
-            bubble (juce::Rectangle<float> (bx - size, by - size, 2.0f * size, 2.0f * size), (1.0f - t) * 0.4f);
-        }
-    }
-}
-
 void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time, int seed)
 {
     paintWithin (g, area, [&]
     {
-        const float x = area.getX(), w = area.getWidth();
-        const float right = x + w, bottom = area.getBottom();
-        const float surface = getTubeSurface (area, level);
+        const float x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+        const float right = x + w, bottom = y + h;
+        const float fill = juce::jlimit (0.04f, 1.0f, level);
+        const float surface = bottom - h * fill;
 
         const juce::Graphics::ScopedSaveState savedState (g);
         clipToRoundedArea (g, area, 0.16f * w);
 
-        const float amplitude = waveAmplitudeOfWidth * w;
+        const float amplitude = 0.035f * w;
         const auto waveY = [&] (float X) { return surface + amplitude * std::sin (((X - x) / w) * twoPi * 1.5f + 2.0f * time); };
 
         juce::Path liquid;
         liquid.startNewSubPath (x, bottom);
-        for (float X = x; X <= right; X += waveStep)
+        for (float X = x; X <= right; X += 4.0f)
             liquid.lineTo (X, waveY (X));
         liquid.lineTo (right, bottom);
         liquid.closeSubPath();
@@ -98,29 +65,25 @@ void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour
 
         juce::Path surfaceLine;
         surfaceLine.startNewSubPath (x, waveY (x));
-        for (float X = x + waveStep; X <= right; X += waveStep)
+        for (float X = x + 4.0f; X <= right; X += 4.0f)
             surfaceLine.lineTo (X, waveY (X));
         g.setColour (colour.brighter (0.7f).withAlpha (0.55f));
-        g.strokePath (surfaceLine, juce::PathStrokeType (surfaceLineWidth));
+        g.strokePath (surfaceLine, juce::PathStrokeType (1.6f));
 
+        auto random = makeScrambledRandom (seed);
         const auto bubbleColour = colour.brighter (0.85f);
-        forEachTubeBubble (area, surface, time, seed, [&] (juce::Rectangle<float> disc, float alpha)
+        for (int i = 0; i < 9; ++i)
         {
-            g.setColour (bubbleColour.withAlpha (alpha));
-            g.fillEllipse (disc);
-        });
+            const float r1 = random.nextFloat(), r2 = random.nextFloat(), r3 = random.nextFloat(), r4 = random.nextFloat();
+            const float bx = x + r1 * w;
+            const float speed = 0.35f + 0.85f * r2;
+            const float size = 1.3f + 2.4f * r4;
+            const float t = std::fmod (speed * time + r3, 1.0f);
+            const float by = bottom - (bottom - surface) * t;
+            g.setColour (bubbleColour.withAlpha ((1.0f - t) * 0.4f));
+            g.fillEllipse (bx - size, by - size, 2.0f * size, 2.0f * size);
+        }
     });
-}
-
-void addFluidTubeMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float level, float time, int seed)
-{
-    const float surface = getTubeSurface (area, level);
-    const float reach = waveAmplitudeOfWidth * area.getWidth() + 0.5f * surfaceLineWidth;
-    const auto addWithin = [&] (juce::Rectangle<float> r) { EditorGeometry::addPaintedArea (list, r.getIntersection (area)); };
-
-    addWithin ({ area.getX(), surface - reach, area.getWidth(), 2.0f * reach });
-    addWithin ({ area.getRight() - waveStep, surface - reach, waveStep, area.getBottom() - surface + reach });
-    forEachTubeBubble (area, surface, time, seed, [&] (juce::Rectangle<float> disc, float) { addWithin (disc); });
 }
 
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time)
@@ -237,20 +200,6 @@ void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float 
     });
 }
 
-namespace
-{
-    /** The whole pixels around the sheen's band, inside the glass. */
-    juce::Rectangle<float> getSheenBand (juce::Rectangle<float> area, float time)
-    {
-        const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
-        return juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
-            .getSmallestIntegerContainer()
-            .expanded (1, 0)
-            .toFloat()
-            .getIntersection (area);
-    }
-}
-
 void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength)
 {
     paintWithin (g, area, [&]
@@ -263,18 +212,17 @@ void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float
 
         // Outside its band the sheen's gradient is fully transparent and leaves every
         // pixel as it is, so only the whole pixels around the band are filled.
-        const auto band = getSheenBand (area, time);
+        const float centre = sheenCentre (area, time), halfWidth = 0.22f * area.getWidth();
+        const auto band = juce::Rectangle<float> (centre - halfWidth, area.getY(), 2.0f * halfWidth, area.getHeight())
+                              .getSmallestIntegerContainer()
+                              .expanded (1, 0)
+                              .toFloat()
+                              .getIntersection (area);
         if (! band.isEmpty())
             fillShineSheen (g, area, band, time, strength);
 
         fillShineStreaks (g, area, strength);
     });
-}
-
-void addGlassShineMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float time)
-{
-    if (isShineVisible (area))
-        EditorGeometry::addPaintedArea (list, getSheenBand (area, time));
 }
 
 namespace

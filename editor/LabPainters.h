@@ -19,10 +19,6 @@ juce::Random makeScrambledRandom (int seed) noexcept;
     on its surface and nine rising bubbles. */
 void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time, int seed);
 
-/** Adds what drawFluidTube, for the same area, level and seed, can change between
-    this time and any other: the band of its wave and its bubbles at this time. */
-void addFluidTubeMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float level, float time, int seed);
-
 /** The reactor chamber: a flat liquid from 30 % (level 0) to 85 % (level 1) full, with
     10 to 36 wobbling bubbles. */
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time);
@@ -37,10 +33,6 @@ void drawGlassShineEdges (juce::Graphics& g, juce::Rectangle<float> area, float 
 
 /** The part of drawGlassShine drawn over its edges: the swaying sheen and the streaks. */
 void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float time, float strength);
-
-/** Adds what drawGlassShineLights over area paints differently at other times: its
-    sheen's band at this time. */
-void addGlassShineMovingArea (juce::RectangleList<int>& list, juce::Rectangle<float> area, float time);
 
 /** Where the stream of falling drops starts (editor pixels): just below the main knob. */
 juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height);

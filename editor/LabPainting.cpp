@@ -1,10 +1,10 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
-#include "LabPalette.h"
-#include "LabPainters.h"
 #include "LabGlows.h"
 #include "LabLiveArea.h"
+#include "LabPainters.h"
+#include "LabPalette.h"
 #include "LabShade.h"
 #include "SegmentDisplay.h"
 
@@ -41,11 +41,6 @@ namespace
         { "drift_fluid", 0.85f },
     };
 
-    float getTubeLevel (const HalcyneAudioProcessorEditor& editor, const FluidTube& tube)
-    {
-        return 0.72f * editor.getParameterValue (tube.parameterId) + 0.22f;
-    }
-
     static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
     constexpr const char* chamberId = "chamber";
@@ -75,7 +70,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
 
     for (const auto& tube : fluidTubes)
         if (isPresent (tube.compId))
-            drawFluidTube (g, scaled (tube.compId), tube.colour, getTubeLevel (*this, tube), animTime, tube.seed);
+            drawFluidTube (g, scaled (tube.compId), tube.colour, 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
 
     if (isPresent (chamberId))
     {
@@ -235,20 +230,23 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
 
 void HalcyneAudioProcessorEditor::addLabPaintMovingArea (juce::RectangleList<int>& area, float time) const
 {
-    // What follows the clock: a tube's wave and bubbles, a shine's sheen and the
-    // drops; the chamber follows the output level too, so all of it may change.
+    // A tube, the chamber and their shines keep to their own rectangles, which are
+    // repainted whole: their bubbles spread over all of them, and a repaint cut into
+    // many small rectangles costs the renderer more than the pixels it would save.
+    // The drops are repainted one by one, where each was and is.
     const auto& layout = getActiveLayout();
-    const auto scaled = [&] (const char* compId) { return EditorGeometry::toEditor (layout.findCompBounds (compId), getWidth(), getHeight()); };
-    const auto isPresent = [&] (const char* compId) { return layout.findCompBounds (compId).getWidth() > 0.0f; };
+    const auto addComp = [&] (const char* compId)
+    {
+        const auto design = layout.findCompBounds (compId);
+        if (design.getWidth() > 0.0f)
+            EditorGeometry::addPaintedArea (area, EditorGeometry::toEditor (design, getWidth(), getHeight()));
+    };
 
     for (const auto& tube : fluidTubes)
-        if (isPresent (tube.compId))
-            addFluidTubeMovingArea (area, scaled (tube.compId), getTubeLevel (*this, tube), time, tube.seed);
-    if (isPresent (chamberId))
-        EditorGeometry::addPaintedArea (area, scaled (chamberId));
+        addComp (tube.compId);
+    addComp (chamberId);
     for (const auto& shine : glassShines)
-        if (isPresent (shine.compId))
-            addGlassShineMovingArea (area, scaled (shine.compId), time);
+        addComp (shine.compId);
 
     const float sx = EditorGeometry::scaleFor (getWidth(), getHeight()).x;
     const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
