@@ -8,10 +8,10 @@
 class HalcyneAudioProcessorEditor;
 
 /** The levels the Lab glows and halos follow: the main knob's intensity, detune and span. */
-PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor);
+GlowLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor);
 
 /** The Lab glows around the tubes and the chamber and the halos around five knobs, at
     the given levels. With caches each comes from its cached picture, and when parts is
     given only what lies in those parts (whole editor pixels) is drawn. */
-void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
+void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const GlowLevels& levels,
                    EditorPaintCaches* caches, const juce::RectangleList<int>* parts);

@@ -53,7 +53,7 @@ namespace
         void drawCached (CachedPicture& cache, juce::Rectangle<float> area, float level, Render&& render) const
         {
             if (parts != nullptr)
-                cache.drawParts (g, area, editorSize, {}, { level, 0.0f, 0.0f }, false, *parts, render);
+                cache.drawParts (g, area, editorSize, {}, { level, {} }, false, *parts, render);
             else
                 cache.draw (g, area, editorSize, {}, level, false, render);
         }
@@ -101,28 +101,28 @@ namespace
         const char* knobId;
         juce::Colour colour;
         int seed;
-        size_t levelIndex;
+        float GlowLevels::*level;
         float scale, offset;
     };
 
     const KnobDrips knobDrips[] = {
-        { ParameterIds::morbel, green, 7, 0, 0.45f, 0.55f },
-        { ParameterIds::detune, yellow, 13, 1, 0.6f, 0.4f },
-        { ParameterIds::span, violet, 29, 2, 0.6f, 0.4f },
+        { ParameterIds::morbel, green, 7, &GlowLevels::intensity, 0.45f, 0.55f },
+        { ParameterIds::detune, yellow, 13, &GlowLevels::detune, 0.6f, 0.4f },
+        { ParameterIds::span, violet, 29, &GlowLevels::span, 0.6f, 0.4f },
     };
 }
 
-PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
+GlowLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
 {
     return { mainKnobIntensity (editor.getParameterValue (ParameterIds::morbel)), editor.getParameterValue (ParameterIds::detune), editor.getParameterValue (ParameterIds::span) };
 }
 
-void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
+void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const GlowLevels& levels,
                    EditorPaintCaches* caches, const juce::RectangleList<int>* parts)
 {
     const auto scale = EditorGeometry::scaleFor (editorSize.x, editorSize.y);
     const LabOverlayPainter painter { g, layout, editorSize, scale.x, scale.y, parts };
-    const float m = levels[0], d = levels[1], s = levels[2];
+    const float m = levels.intensity, d = levels.detune, s = levels.span;
 
     const auto glow = [caches] (size_t i) { return caches != nullptr ? &caches->labGlows[i] : nullptr; };
     painter.drawCompGlow ("detune_fluid", yellow, 0.6f * d + 0.4f, glow (0));
@@ -177,7 +177,7 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     if (isAnimationOn())
         for (const auto& drips : knobDrips)
             drawKnobDrips (g, painter.layout.findKnobGeometry (drips.knobId), painter.sx, painter.sy, drips.colour, drips.seed,
-                           drips.scale * levels[drips.levelIndex] + drips.offset, animTime);
+                           drips.scale * (levels.*drips.level) + drips.offset, animTime);
 
     drawAnimToggle (g);
     drawExtraControls (g);
@@ -191,5 +191,5 @@ void HalcyneAudioProcessorEditor::addLabOverlayMovingArea (juce::RectangleList<i
     const auto levels = getLabGlowLevels (*this);
     for (const auto& drips : knobDrips)
         addKnobDripsArea (area, layout.findKnobGeometry (drips.knobId), sx, sy, drips.seed,
-                          drips.scale * levels[drips.levelIndex] + drips.offset, time);
+                          drips.scale * (levels.*drips.level) + drips.offset, time);
 }

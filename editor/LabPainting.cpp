@@ -215,7 +215,7 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
             drawBackground (target);
             drawLabShade (target, getActiveLayout(), getWidth(), getHeight());
         };
-        paintCaches.glowingBackground.drawParts (g, bounds, size, background, levels, true, settledArea, [&] (juce::Graphics& target)
+        paintCaches.glowingBackground.drawParts (g, bounds, size, background, { 0.0f, levels }, true, settledArea, [&] (juce::Graphics& target)
         {
             paintCaches.shadedBackground.draw (target, bounds, size, background, 0.0f, true, drawShadedBackground);
             drawLabGlows (target, getActiveLayout(), size, levels, &paintCaches, nullptr);

@@ -6,9 +6,29 @@
 
 #include <array>
 
-/** Up to three numbers a cached picture depends on besides its geometry and source
-    (a glow's level, for instance); unused ones stay zero. */
-using PictureLevels = std::array<float, 3>;
+/** The levels the Lab glows and halos follow. */
+struct GlowLevels
+{
+    float intensity = 0.0f; // the main knob's intensity
+    float detune = 0.0f;
+    float span = 0.0f;
+
+    bool operator== (const GlowLevels& other) const noexcept
+    {
+        return intensity == other.intensity && detune == other.detune && span == other.span;
+    }
+};
+
+/** What a cached picture depends on besides its geometry and source: one level (a
+    single glow's, for instance), or all the Lab glow levels for a picture that carries
+    every glow; what a picture does not depend on stays zero. */
+struct PictureLevels
+{
+    float level = 0.0f;
+    GlowLevels glows {};
+
+    bool operator== (const PictureLevels& other) const noexcept { return level == other.level && glows == other.glows; }
+};
 
 /** A picture that depends only on where it lies in the editor, the editor's size,
     the context's pixel scale, one source image and a few levels. It is rendered once at the
@@ -36,7 +56,7 @@ public:
                           float level, bool opaque, float opacity, Render&& render)
     {
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        if (! update (area, editorSize, scale, source, { level, 0.0f, 0.0f }, opaque, render))
+        if (! update (area, editorSize, scale, source, { level, {} }, opaque, render))
             return;
 
         // The context's transform times this one is a whole-pixel translation, so the
@@ -149,7 +169,7 @@ struct EditorPaintCaches
     CachedPicture background;              // the fill and the skin's image stretched to the editor
     CachedPicture shadedBackground;        // the Lab background with its shade already applied
     CachedPicture glowingBackground;       // shadedBackground with the Lab glows and halos on top
-    PictureLevels glowingLevels {};        // the glow levels glowingBackground was last drawn with
+    GlowLevels glowingLevels {};           // the glow levels glowingBackground was last drawn with
     CachedPicture labShade;                // the Lab vignette and the knob shadows
     std::array<CachedPicture, 5> glassEdges; // the still part of the Lab glass shines
     std::array<CachedPicture, 3> labGlows; // tube and chamber glows
