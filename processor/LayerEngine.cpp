@@ -28,6 +28,16 @@ namespace
     // together before the layers render them one by one.
     constexpr int chunkSize = 32;
 
+    // What the engine takes from an input sample. A glitching interface or a broken
+    // upstream stage can deliver NaN, infinities or absurd values; any of them
+    // would lodge in the DC blocker's feedback or overflow a sum and silence the
+    // effect for good. Non-finite samples count as silence, the rest are limited
+    // far above full scale, where nothing downstream can overflow.
+    inline float admitSample (float x) noexcept
+    {
+        return std::isfinite (x) ? std::clamp (x, -LayerEngine::inputLimit, LayerEngine::inputLimit) : 0.0f;
+    }
+
     inline float softClip (float y) noexcept
     {
         if (y > 0.7f)
@@ -142,6 +152,7 @@ void LayerEngine::prepare (double rate)
         b.assign ((size_t) freezeLength, 0.0f);
     freezeWriteIndex = 0;
     freezeReadPosition = 0.0f;
+    freezeLoopStart = 0;
     frozen = false;
 
     for (int i = 0; i < numLayers; ++i)
@@ -412,6 +423,12 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         lfoIncrement[i] = lfoRate * lfoRateFactor[i];
     double sumOfSquares = 0.0;
 
+    // The one place where outside samples enter: past this every stage sees finite, bounded input.
+    for (auto* channel : { left, right })
+        if (channel != nullptr)
+            for (int n = 0; n < numSamples; ++n)
+                channel[n] = admitSample (channel[n]);
+
     loadLaneState();
 
     for (int start = 0; start < numSamples; start += chunkSize)
@@ -666,7 +683,9 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
         }
         else if (! frozen)
         {
-            // The loop restarts at the start of the freeze buffers, not at the record position.
+            // The loop starts where the recording stopped, so the seam between the
+            // newest and the oldest recorded sample falls where both taps' weights are zero.
+            freezeLoopStart = freezeWriteIndex;
             freezeReadPosition = 0.0f;
             frozen = true;
         }
@@ -677,12 +696,13 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
             auto q2 = N * 0.5f + q1;
             if (q2 >= N)
                 q2 -= N;
-            const auto i1 = (int) q1;
-            const auto i1Next = i1 + 1 == freezeLength ? 0 : i1 + 1;
-            const auto i2 = (int) q2;
-            const auto i2Next = i2 + 1 == freezeLength ? 0 : i2 + 1;
-            const auto t1 = q1 - (float) i1;
-            const auto t2 = q2 - (float) i2;
+            const auto t1 = q1 - (float) (int) q1;
+            const auto t2 = q2 - (float) (int) q2;
+            const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
+            const auto i1 = wrap ((int) q1 + freezeLoopStart);
+            const auto i1Next = wrap (i1 + 1);
+            const auto i2 = wrap ((int) q2 + freezeLoopStart);
+            const auto i2Next = wrap (i2 + 1);
             const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
             const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
             const auto* fl = freezeBuffer[0].data();

@@ -54,6 +54,13 @@ public:
     float freezeReadPosition = 0.0f;
     bool frozen = false;
 
+    /** The record position at which freeze last engaged: the loop plays the
+        freeze buffers from here, `freezeReadPosition` samples on. */
+    int freezeLoopStart = 0;
+
+    /** Input samples beyond this magnitude are limited to it on entry. */
+    static constexpr float inputLimit = 1000.0f;
+
 private:
     void updateLayerGains (float layerCount, float width) noexcept;
     void updateSteadyRatios (float detune, float span) noexcept;
