@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -36,6 +38,29 @@ namespace
     inline float admitSample (float x) noexcept
     {
         return std::isfinite (x) ? std::clamp (x, -LayerEngine::inputLimit, LayerEngine::inputLimit) : 0.0f;
+    }
+
+    inline std::int32_t magnitudeBits (float x) noexcept
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return bits & 0x7fffffff;
+    }
+
+    // Admits a channel's samples in place. Nearly every block needs no change, so
+    // a quick scan comes first. It compares the magnitudes' bit patterns, which
+    // order like the magnitudes and put infinities and NaN above every finite
+    // value, as integers: that the compiler runs over several samples at once.
+    inline void admitSamples (float* samples, int numSamples) noexcept
+    {
+        const auto limitBits = magnitudeBits (LayerEngine::inputLimit);
+        std::int32_t outside = 0;
+        for (int n = 0; n < numSamples; ++n)
+            outside |= magnitudeBits (samples[n]) > limitBits ? 1 : 0;
+
+        if (outside != 0)
+            for (int n = 0; n < numSamples; ++n)
+                samples[n] = admitSample (samples[n]);
     }
 
     inline float softClip (float y) noexcept
@@ -426,8 +451,7 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     // The one place where outside samples enter: past this every stage sees finite, bounded input.
     for (auto* channel : { left, right })
         if (channel != nullptr)
-            for (int n = 0; n < numSamples; ++n)
-                channel[n] = admitSample (channel[n]);
+            admitSamples (channel, numSamples);
 
     loadLaneState();
 
