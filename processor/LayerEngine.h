@@ -64,9 +64,22 @@ public:
 private:
     void updateLayerGains (float layerCount, float width) noexcept;
     void updateSteadyRatios (float detune, float span) noexcept;
+    struct Chunk;
+
+    /** Renders up to `chunkSize` samples through the stages below, in their order. */
     void renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept;
+    void followSmoothers (Chunk&) noexcept;
+    void advanceLfos (Chunk&) noexcept;
+    void computeRatios (Chunk&) noexcept;
+    void followLayerGains (Chunk&) noexcept;
+    static void sumToMono (Chunk&, const float* left, const float* right) noexcept;
     void renderLayers (const float* mono, const float* valve, const float* ratioRows, const int* sounding,
                        float* layerOut, int numSamples) noexcept;
+    static void sumLayers (Chunk&) noexcept;
+    static void applyDrive (Chunk&) noexcept;
+    void applyFreeze (Chunk&) noexcept;
+    static void accumulateLevel (const Chunk&, double& sumOfSquares) noexcept;
+    void writeOutput (const Chunk&, float* left, float* right) noexcept;
     void loadLaneState() noexcept;
     void storeLaneState() noexcept;
 
