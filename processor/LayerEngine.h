@@ -25,7 +25,9 @@ public:
     /** Sizes and clears every buffer for the sample rate and resets all state. */
     void prepare (double sampleRate);
 
-    /** Renders one block in place. Requires a prior prepare(). */
+    /** Renders one block in place. Requires a prior prepare(). Input samples
+        that are not finite count as silence; the rest are limited to
+        +-inputLimit. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -58,15 +60,18 @@ public:
         freeze buffers from here, `freezeReadPosition` samples on. */
     int freezeLoopStart = 0;
 
-    /** Input samples beyond this magnitude are limited to it on entry. */
+    /** Input samples beyond this magnitude (60 dB above full scale) are
+        limited to it on entry. */
     static constexpr float inputLimit = 1000.0f;
 
 private:
     void updateLayerGains (float layerCount, float width) noexcept;
     void updateSteadyRatios (float detune, float span) noexcept;
+
+    // One short run of samples on its way through the stages of renderChunk.
     struct Chunk;
 
-    /** Renders up to `chunkSize` samples through the stages below, in their order. */
+    /** Renders one chunk of up to 32 samples through the stages below, in their order. */
     void renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept;
     void followSmoothers (Chunk&) noexcept;
     void advanceLfos (Chunk&) noexcept;
