@@ -541,9 +541,15 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
     renderLayers (chunk.mono, chunk.valve, chunk.ratioRows, chunk.sounding, chunk.layerOut, numSamples);
     sumLayers (chunk);
     applyDrive (chunk);
-    applyFreeze (chunk);
-    accumulateLevel (chunk, sumOfSquares);
-    writeOutput (chunk, left, right);
+
+    // The last stages run sample by sample in one pass: the freeze loop, the
+    // meter (the wet signal after freeze), and the output.
+    for (int n = 0; n < numSamples; ++n)
+    {
+        applyFreeze (chunk, n);
+        sumOfSquares += (double) (chunk.wetR[n] * chunk.wetR[n] + chunk.wetL[n] * chunk.wetL[n]);
+        writeOutput (chunk, n, left, right);
+    }
 }
 
 void LayerEngine::followSmoothers (Chunk& chunk) noexcept
@@ -804,93 +810,78 @@ void LayerEngine::applyDrive (Chunk& chunk) noexcept
     }
 }
 
-void LayerEngine::applyFreeze (Chunk& chunk) noexcept
+void LayerEngine::applyFreeze (Chunk& chunk, int n) noexcept
 {
-    const auto N = (float) freezeLength;
-    const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
-    const auto* fl = freezeBuffer[0].data();
-    const auto* fr = freezeBuffer[1].data();
+    const auto f = chunk.freeze[n];
+    auto& wL = chunk.wetL[n];
+    auto& wR = chunk.wetR[n];
 
-    for (int n = 0; n < chunk.numSamples; ++n)
+    if (f < freezeEngageAmount)
     {
-        const auto f = chunk.freeze[n];
-        auto& wL = chunk.wetL[n];
-        auto& wR = chunk.wetR[n];
+        freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
+        freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
+        if (++freezeWriteIndex == freezeLength)
+            freezeWriteIndex = 0;
+        frozen = false;
+    }
+    else if (! frozen)
+    {
+        // The loop starts where the recording stopped, so the seam between the
+        // newest and the oldest recorded sample falls where both taps' weights are zero.
+        freezeLoopStart = freezeWriteIndex;
+        freezeReadPosition = 0.0f;
+        frozen = true;
+    }
 
-        if (f < freezeEngageAmount)
-        {
-            freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
-            freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
-            if (++freezeWriteIndex == freezeLength)
-                freezeWriteIndex = 0;
-            frozen = false;
-        }
-        else if (! frozen)
-        {
-            // The loop starts where the recording stopped, so the seam between the
-            // newest and the oldest recorded sample falls where both taps' weights are zero.
-            freezeLoopStart = freezeWriteIndex;
-            freezeReadPosition = 0.0f;
-            frozen = true;
-        }
-
-        if (f > offAmount)
-        {
-            // Two taps half a loop apart, each read linearly and faded by its
-            // triangular weight over the loop.
-            const auto q1 = freezeReadPosition;
-            auto q2 = N * 0.5f + q1;
-            if (q2 >= N)
-                q2 -= N;
-            const auto t1 = q1 - (float) (int) q1;
-            const auto t2 = q2 - (float) (int) q2;
-            const auto i1 = wrap ((int) q1 + freezeLoopStart);
-            const auto i1Next = wrap (i1 + 1);
-            const auto i2 = wrap ((int) q2 + freezeLoopStart);
-            const auto i2Next = wrap (i2 + 1);
-            const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
-            const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
-            const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
-            wL = f * loop (fl) + (1.0f - f) * wL;
-            wR = f * loop (fr) + (1.0f - f) * wR;
-            freezeReadPosition += 1.0f;
-            if (freezeReadPosition >= N)
-                freezeReadPosition -= N;
-        }
+    if (f > offAmount)
+    {
+        // Two taps half a loop apart, each read linearly and faded by its
+        // triangular weight over the loop.
+        const auto N = (float) freezeLength;
+        const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
+        const auto q1 = freezeReadPosition;
+        auto q2 = N * 0.5f + q1;
+        if (q2 >= N)
+            q2 -= N;
+        const auto t1 = q1 - (float) (int) q1;
+        const auto t2 = q2 - (float) (int) q2;
+        const auto i1 = wrap ((int) q1 + freezeLoopStart);
+        const auto i1Next = wrap (i1 + 1);
+        const auto i2 = wrap ((int) q2 + freezeLoopStart);
+        const auto i2Next = wrap (i2 + 1);
+        const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
+        const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
+        const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
+        wL = f * loop (freezeBuffer[0].data()) + (1.0f - f) * wL;
+        wR = f * loop (freezeBuffer[1].data()) + (1.0f - f) * wR;
+        freezeReadPosition += 1.0f;
+        if (freezeReadPosition >= N)
+            freezeReadPosition -= N;
     }
 }
 
-void LayerEngine::accumulateLevel (const Chunk& chunk, double& sumOfSquares) noexcept
-{
-    for (int n = 0; n < chunk.numSamples; ++n)
-        sumOfSquares += (double) (chunk.wetR[n] * chunk.wetR[n] + chunk.wetL[n] * chunk.wetL[n]);
-}
-
-void LayerEngine::writeOutput (const Chunk& chunk, float* left, float* right) noexcept
+void LayerEngine::writeOutput (const Chunk& chunk, int n, float* left, float* right) noexcept
 {
     // Equal-power mix with the dry input, then the DC blocker and the soft clipper.
-    for (int n = 0; n < chunk.numSamples; ++n)
+    if (chunk.mix[n] != mixKey)
     {
-        if (chunk.mix[n] != mixKey)
-        {
-            mixKey = chunk.mix[n];
-            mixWetGain = std::sin (mixKey * halfPi);
-            mixDryGain = std::cos (mixKey * halfPi);
-        }
-        const auto inL = left[n];
-        const auto inR = right != nullptr ? right[n] : inL;
-        const auto outL = mixWetGain * chunk.wetL[n] + mixDryGain * inL;
-        const auto outR = mixWetGain * chunk.wetR[n] + mixDryGain * inR;
-
-        const auto yL = (outL - dcPrevInL) + dcPrevOutL * dcBlockerPole;
-        dcPrevInL = outL;
-        dcPrevOutL = yL;
-        const auto yR = (outR - dcPrevInR) + dcPrevOutR * dcBlockerPole;
-        dcPrevInR = outR;
-        dcPrevOutR = yR;
-
-        left[n] = softClip (yL);
-        if (right != nullptr)
-            right[n] = softClip (yR);
+        mixKey = chunk.mix[n];
+        mixWetGain = std::sin (mixKey * halfPi);
+        mixDryGain = std::cos (mixKey * halfPi);
     }
+    const auto inL = left[n];
+    const auto inR = right != nullptr ? right[n] : inL;
+    const auto outL = mixWetGain * chunk.wetL[n] + mixDryGain * inL;
+    const auto outR = mixWetGain * chunk.wetR[n] + mixDryGain * inR;
+
+    const auto yL = (outL - dcPrevInL) + dcPrevOutL * dcBlockerPole;
+    dcPrevInL = outL;
+    dcPrevOutL = yL;
+    const auto yR = (outR - dcPrevInR) + dcPrevOutR * dcBlockerPole;
+    dcPrevInR = outR;
+    dcPrevOutR = yR;
+
+    left[n] = softClip (yL);
+    if (right != nullptr)
+        right[n] = softClip (yR);
 }

@@ -82,9 +82,8 @@ private:
                        float* layerOut, int numSamples) noexcept;
     static void sumLayers (Chunk&) noexcept;
     static void applyDrive (Chunk&) noexcept;
-    void applyFreeze (Chunk&) noexcept;
-    static void accumulateLevel (const Chunk&, double& sumOfSquares) noexcept;
-    void writeOutput (const Chunk&, float* left, float* right) noexcept;
+    void applyFreeze (Chunk&, int sample) noexcept;
+    void writeOutput (const Chunk&, int sample, float* left, float* right) noexcept;
     void loadLaneState() noexcept;
     void storeLaneState() noexcept;
 
