@@ -266,6 +266,9 @@ namespace
             { "larger than the cap", binaryXml (paddedTree (CheckedXmlReader::maxBytes + 1)) },
             { "a DOCTYPE whose entity expands into elements", binaryXml (R"(<!DOCTYPE PARAMS [<!ENTITY e "<PARAM id='morbel' value='1.5'/>">]><PARAMS>&e;</PARAMS>)") },
             { "markup inside an entity reference", binaryXml (R"(<PARAMS>&<PARAM id="morbel" value="1.5"/>;</PARAMS>)") },
+            { "a comment inside a tag", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" <!-- x --> /></PARAMS>)") },
+            { "a gap after the opening bracket", binaryXml (R"(<PARAMS>< PARAM id="morbel" value="1.5"/></PARAMS>)") },
+            { "an unterminated comment", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!-- </PARAMS>)") },
             { "a character reference beyond Unicode", binaryXml (R"(<PARAMS><PARAM id="mix" value="&#x110000;"/></PARAMS>)") },
         };
     }
@@ -371,6 +374,7 @@ namespace
             { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { "drift", 0.5f } } },
             // Shapes that the checked reader lets through.
             { "comments, CDATA, references and other scripts", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- W\xc3\xa4nde -->\n<PARAMS><![CDATA[<PARAM id=\"mix\" value=\"0\"/>]]><PARAM id=\"morbel\" value=\"&#53;\" note=\"\xe5\xa3\x81 &amp; \xf0\x9f\x8e\xb8\"/><?tool x?></PARAMS>", { { "morbel", 5.0f } } },
+            { "close tags inside an attribute value", R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)", { { "morbel", 6.0f } } },
             { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (CheckedXmlReader::maxDepth - 1).substr (8), { { "morbel", 5.0f } } },
             { "text after the end and a zero byte", std::string (R"(<PARAMS><PARAM id="mix" value="0.5"/></PARAMS>)") + std::string (1, '\0') + "\xff junk", { { "mix", 0.5f } } },
             { "exactly as large as the cap", paddedTree (CheckedXmlReader::maxBytes - 9), { { "morbel", 1.5f } } },
