@@ -13,6 +13,11 @@ build_dir="${HALCYNE_SANITIZER_BUILD_DIR:-build-sanitizers}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 export CCACHE_NOHASHDIR=true
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# JUCE loads libXcursor with dlopen and unloads it at exit, after which the
+# cursor caches that the library still holds look leaked to LeakSanitizer (with
+# no symbols to tell where from). Linking it keeps it loaded to the end, so
+# those blocks stay reachable; real leaks are still reported.
+keep_loaded="-Wl,--no-as-needed -lXcursor -Wl,--as-needed"
 generator=()
 if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
 cmake -S . -B "$build_dir" "${generator[@]}" \
@@ -21,7 +26,7 @@ cmake -S . -B "$build_dir" "${generator[@]}" \
     -DHALCYNE_TESTS_BUILD_APP=OFF \
     "-DCMAKE_C_FLAGS=$sanitize" \
     "-DCMAKE_CXX_FLAGS=$sanitize" \
-    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" > /dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined $keep_loaded" > /dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target HalcyneTests
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
