@@ -111,11 +111,6 @@ namespace UpdateCheck
         return siteUrl();
     }
 
-    void setSiteUrl (const juce::String& newSiteUrl)
-    {
-        siteUrl() = newSiteUrl;
-    }
-
     juce::URL getVersionFileUrl()
     {
         return juce::URL (getSiteUrl() + "/downloads/hx-version.json");
@@ -189,9 +184,17 @@ namespace UpdateCheck
         return { "Up to date", juce::String ("You're on the latest Halcyne (v") + currentVersion + ")." };
     }
 
-    int getNumChecksInFlight()
+    namespace TestSeams
     {
-        return checksInFlight.load();
+        void setSiteUrl (const juce::String& newSiteUrl)
+        {
+            siteUrl() = newSiteUrl;
+        }
+
+        int getNumChecksInFlight()
+        {
+            return checksInFlight.load();
+        }
     }
 }
 

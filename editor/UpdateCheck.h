@@ -19,12 +19,8 @@ namespace UpdateCheck
     inline constexpr int maxVersionFileBytes = 64 * 1024;
 
     /** Base address of the maker's web site (the build setting HALCYNE_SITE_URL
-        unless replaced). Message thread only. */
+        unless a test replaced it). Message thread only. */
     juce::String getSiteUrl();
-
-    /** Replaces the base address for the rest of the process, e.g. with a local
-        server in tests. Message thread only. */
-    void setSiteUrl (const juce::String& newSiteUrl);
 
     /** The version file: <site>/downloads/hx-version.json. */
     juce::URL getVersionFileUrl();
@@ -55,6 +51,14 @@ namespace UpdateCheck
 
     ResultMessage describeResult (bool newer, const juce::String& versionText);
 
-    /** Checks started whose worker has not finished yet. */
-    int getNumChecksInFlight();
+    /** Test seams: they let tests point the check at a local server and wait for the
+        workers they started. Nothing outside the tests calls them. */
+    namespace TestSeams
+    {
+        /** Replaces the base address for the rest of the process. Message thread only. */
+        void setSiteUrl (const juce::String& newSiteUrl);
+
+        /** Checks started whose worker has not finished yet. */
+        int getNumChecksInFlight();
+    }
 }

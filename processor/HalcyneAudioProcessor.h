@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayerEngine.h"
+#include "ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -17,9 +17,9 @@ using namespace std::chrono_literals;
 namespace
 {
     const std::map<juce::String, float> defaults {
-        { "morbel", 3.0f }, { "detune", 0.3f }, { "span", 0.6f }, { "valve", 0.0f },
-        { "width", 0.6f }, { "mix", 0.85f }, { "drive", 0.0f }, { "drift", 0.0f },
-        { "freeze", 0.0f }, { "animate", 1.0f }, { "bypass", 0.0f }, { "studio", 0.0f },
+        { ParameterIds::morbel, 3.0f }, { ParameterIds::detune, 0.3f }, { ParameterIds::span, 0.6f }, { ParameterIds::valve, 0.0f },
+        { ParameterIds::width, 0.6f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::drift, 0.0f },
+        { ParameterIds::freeze, 0.0f }, { ParameterIds::animate, 1.0f }, { ParameterIds::bypass, 0.0f }, { ParameterIds::studio, 0.0f },
     };
 
     void expectValues (HalcyneAudioProcessor& processor, const std::map<juce::String, float>& expected)
@@ -121,33 +121,33 @@ namespace
     void makeEverythingNonDefault (HalcyneAudioProcessor& processor)
     {
         processor.setCurrentProgram (9);
-        setParameter (processor, "studio", 1.0f);
-        setParameter (processor, "animate", 0.0f);
-        setParameter (processor, "bypass", 1.0f);
+        setParameter (processor, ParameterIds::studio, 1.0f);
+        setParameter (processor, ParameterIds::animate, 0.0f);
+        setParameter (processor, ParameterIds::bypass, 1.0f);
     }
 }
 
 TEST (ProcessorState, RoundTripBringsBackAllTwelveParameters)
 {
     HalcyneAudioProcessor saved;
-    setParameter (saved, "morbel", 5.5f);
-    setParameter (saved, "detune", 0.123f);
-    setParameter (saved, "mix", 0.33f);
-    setParameter (saved, "freeze", 1.0f);
-    setParameter (saved, "studio", 1.0f);
-    setParameter (saved, "bypass", 1.0f);
+    setParameter (saved, ParameterIds::morbel, 5.5f);
+    setParameter (saved, ParameterIds::detune, 0.123f);
+    setParameter (saved, ParameterIds::mix, 0.33f);
+    setParameter (saved, ParameterIds::freeze, 1.0f);
+    setParameter (saved, ParameterIds::studio, 1.0f);
+    setParameter (saved, ParameterIds::bypass, 1.0f);
     const auto block = stateOf (saved);
     const auto savedValues = parameterSnapshot (saved);
 
     HalcyneAudioProcessor running;
-    setParameter (running, "animate", 0.0f);
+    setParameter (running, ParameterIds::animate, 0.0f);
     running.setCurrentProgram (4);
     restore (running, block);
 
     EXPECT_EQ (parameterSnapshot (running), savedValues);
-    EXPECT_EQ (parameterValue (running, "animate"), 1.0f);
-    EXPECT_EQ (parameterValue (running, "freeze"), 1.0f);
-    EXPECT_EQ (parameterValue (running, "studio"), 1.0f);
+    EXPECT_EQ (parameterValue (running, ParameterIds::animate), 1.0f);
+    EXPECT_EQ (parameterValue (running, ParameterIds::freeze), 1.0f);
+    EXPECT_EQ (parameterValue (running, ParameterIds::studio), 1.0f);
 
     // The program and name are not part of the state.
     EXPECT_EQ (running.getCurrentProgram(), 4);
@@ -178,15 +178,15 @@ TEST (ProcessorState, BlockIsBinaryXmlOfTheParameterTree)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
     expectCompleteTree (processor, *xml);
-    EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::morbel)->getDoubleAttribute ("value"), 6.0, 1.0e-6);
 }
 
 TEST (ProcessorState, RootTagIsComparedWithoutCase)
 {
     HalcyneAudioProcessor processor;
     restore (processor, binaryXml (R"(<params><PARAM id="morbel" value="6.5"/><PARAM id="studio" value="1"/></params>)"));
-    EXPECT_NEAR (parameterValue (processor, "morbel"), 6.5f, 1.0e-5f);
-    EXPECT_EQ (parameterValue (processor, "studio"), 1.0f);
+    EXPECT_NEAR (parameterValue (processor, ParameterIds::morbel), 6.5f, 1.0e-5f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::studio), 1.0f);
 
     // The tree keeps its own type, so the next state is written as before.
     const auto block = stateOf (processor);
@@ -359,25 +359,25 @@ namespace
     {
         return {
             { "no children", "<PARAMS/>", {} },
-            { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", { { "morbel", 3.0f }, { "mix", 0.85f }, { "studio", 0.0f } } },
-            { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { "morbel", 5.0f }, { "freeze", 1.0f } } },
-            { "an older preset without studio", R"(<PARAMS><PARAM id="morbel" value="2"/><PARAM id="mix" value="0.5"/><PARAM id="animate" value="1"/></PARAMS>)", { { "morbel", 2.0f }, { "mix", 0.5f }, { "animate", 1.0f } } },
-            { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { "morbel", 8.0f }, { "mix", 1.0f }, { "freeze", 1.0f }, { "studio", 1.0f } } },
-            { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { "morbel", 1.0f }, { "detune", 0.0f }, { "animate", 0.0f } } },
-            { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { "morbel", 8.0f }, { "width", 0.0f } } },
-            { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", { { "morbel", 3.0f }, { "mix", 0.85f }, { "drive", 0.0f }, { "studio", 0.0f }, { "span", 0.6f } } },
-            { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", { { "morbel", 3.0f }, { "mix", 0.85f }, { "drive", 0.0f }, { "drift", 0.0f }, { "valve", 0.0f }, { "freeze", 0.0f } } },
-            { "exponents beyond any int", R"(<PARAMS><PARAM id="morbel" value="1e99999999999"/><PARAM id="mix" value="-1e99999999999"/><PARAM id="width" value="1e-99999999999"/></PARAMS>)", { { "morbel", 3.0f }, { "mix", 0.85f }, { "width", 0.6f } } },
-            { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { "morbel", 4.5f } } },
-            { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { "morbel", 4.57f }, { "freeze", 1.0f } } },
-            { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { "morbel", 2.0f }, { "mix", 0.25f } } },
-            { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { "drift", 0.5f } } },
+            { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::studio, 0.0f } } },
+            { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { ParameterIds::morbel, 5.0f }, { ParameterIds::freeze, 1.0f } } },
+            { "an older preset without studio", R"(<PARAMS><PARAM id="morbel" value="2"/><PARAM id="mix" value="0.5"/><PARAM id="animate" value="1"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.5f }, { ParameterIds::animate, 1.0f } } },
+            { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::mix, 1.0f }, { ParameterIds::freeze, 1.0f }, { ParameterIds::studio, 1.0f } } },
+            { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { ParameterIds::morbel, 1.0f }, { ParameterIds::detune, 0.0f }, { ParameterIds::animate, 0.0f } } },
+            { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::width, 0.0f } } },
+            { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::studio, 0.0f }, { ParameterIds::span, 0.6f } } },
+            { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::drift, 0.0f }, { ParameterIds::valve, 0.0f }, { ParameterIds::freeze, 0.0f } } },
+            { "exponents beyond any int", R"(<PARAMS><PARAM id="morbel" value="1e99999999999"/><PARAM id="mix" value="-1e99999999999"/><PARAM id="width" value="1e-99999999999"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::width, 0.6f } } },
+            { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { ParameterIds::morbel, 4.5f } } },
+            { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { ParameterIds::morbel, 4.57f }, { ParameterIds::freeze, 1.0f } } },
+            { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.25f } } },
+            { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { ParameterIds::drift, 0.5f } } },
             // Shapes that the checked reader lets through.
-            { "comments, CDATA, references and other scripts", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- W\xc3\xa4nde -->\n<PARAMS><![CDATA[<PARAM id=\"mix\" value=\"0\"/>]]><PARAM id=\"morbel\" value=\"&#53;\" note=\"\xe5\xa3\x81 &amp; \xf0\x9f\x8e\xb8\"/><?tool x?></PARAMS>", { { "morbel", 5.0f } } },
-            { "close tags inside an attribute value", R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)", { { "morbel", 6.0f } } },
-            { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (CheckedXmlReader::maxDepth - 1).substr (8), { { "morbel", 5.0f } } },
-            { "text after the end and a zero byte", std::string (R"(<PARAMS><PARAM id="mix" value="0.5"/></PARAMS>)") + std::string (1, '\0') + "\xff junk", { { "mix", 0.5f } } },
-            { "exactly as large as the cap", paddedTree (CheckedXmlReader::maxBytes - 9), { { "morbel", 1.5f } } },
+            { "comments, CDATA, references and other scripts", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- W\xc3\xa4nde -->\n<PARAMS><![CDATA[<PARAM id=\"mix\" value=\"0\"/>]]><PARAM id=\"morbel\" value=\"&#53;\" note=\"\xe5\xa3\x81 &amp; \xf0\x9f\x8e\xb8\"/><?tool x?></PARAMS>", { { ParameterIds::morbel, 5.0f } } },
+            { "close tags inside an attribute value", R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)", { { ParameterIds::morbel, 6.0f } } },
+            { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (CheckedXmlReader::maxDepth - 1).substr (8), { { ParameterIds::morbel, 5.0f } } },
+            { "text after the end and a zero byte", std::string (R"(<PARAMS><PARAM id="mix" value="0.5"/></PARAMS>)") + std::string (1, '\0') + "\xff junk", { { ParameterIds::mix, 0.5f } } },
+            { "exactly as large as the cap", paddedTree (CheckedXmlReader::maxBytes - 9), { { ParameterIds::morbel, 1.5f } } },
         };
     }
 }
@@ -567,7 +567,7 @@ TEST_F (UserPresets, NamesAlwaysGiveAFileDirectlyInTheFolder)
 TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
 {
     processor.setCurrentProgram (7);
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Molten Copy"));
 
     const auto file = presetFolder.getChildFile ("Molten Copy.xml");
@@ -578,7 +578,7 @@ TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
     const auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
     expectCompleteTree (processor, *xml);
-    EXPECT_EQ (xml->getChildByAttribute ("id", "studio")->getIntAttribute ("value"), 1);
+    EXPECT_EQ (xml->getChildByAttribute ("id", ParameterIds::studio)->getIntAttribute ("value"), 1);
 
     // Saving shows no new name.
     EXPECT_EQ (processor.getCurrentProgram(), 7);
@@ -587,28 +587,28 @@ TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
 
 TEST_F (UserPresets, SavingTwiceKeepsOneFileWithTheSecondValues)
 {
-    setParameter (processor, "morbel", 2.0f);
+    setParameter (processor, ParameterIds::morbel, 2.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Twice"));
-    setParameter (processor, "morbel", 6.0f);
+    setParameter (processor, ParameterIds::morbel, 6.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Twice"));
 
     EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray ("Twice.xml"));
     const auto xml = juce::parseXML (presetFolder.getChildFile ("Twice.xml"));
     ASSERT_NE (xml, nullptr);
-    EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::morbel)->getDoubleAttribute ("value"), 6.0, 1.0e-6);
 }
 
 TEST_F (UserPresets, LoadingSetsValuesAndShowsTheFileName)
 {
-    setParameter (processor, "morbel", 5.0f);
-    setParameter (processor, "drift", 0.7f);
-    setParameter (processor, "freeze", 1.0f);
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::morbel, 5.0f);
+    setParameter (processor, ParameterIds::drift, 0.7f);
+    setParameter (processor, ParameterIds::freeze, 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     ASSERT_TRUE (processor.saveUserPreset ("  Night Wall  "));
     const auto saved = parameterSnapshot (processor);
 
     processor.setCurrentProgram (2);
-    setParameter (processor, "studio", 0.0f);
+    setParameter (processor, ParameterIds::studio, 0.0f);
     ASSERT_NE (parameterSnapshot (processor), saved);
 
     ASSERT_TRUE (processor.loadUserPreset (presetFolder.getChildFile ("Night Wall.xml")));
@@ -733,9 +733,9 @@ TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
     EXPECT_EQ (files[1].getFileName(), "Marked.xml");
 
     ASSERT_TRUE (processor.loadUserPreset (files[0]));
-    EXPECT_EQ (parameterValue (processor, "morbel"), 2.5f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 2.5f);
     ASSERT_TRUE (processor.loadUserPreset (files[1]));
-    EXPECT_EQ (parameterValue (processor, "morbel"), 6.5f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 6.5f);
 }
 
 TEST_F (UserPresets, MalformedPresetLoadsWithLegalValues)
@@ -747,10 +747,10 @@ TEST_F (UserPresets, MalformedPresetLoadsWithLegalValues)
     auto expected = parameterSnapshot (processor);
     ASSERT_TRUE (processor.loadUserPreset (file));
 
-    expected["morbel"] = defaults.at ("morbel");
-    expected["drift"] = defaults.at ("drift");
-    expected["mix"] = 1.0f;
-    expected["studio"] = 1.0f;
+    expected[ParameterIds::morbel] = defaults.at (ParameterIds::morbel);
+    expected[ParameterIds::drift] = defaults.at (ParameterIds::drift);
+    expected[ParameterIds::mix] = 1.0f;
+    expected[ParameterIds::studio] = 1.0f;
     expectValues (processor, expected);
     expectLegalValues (processor);
     EXPECT_EQ (processor.getCurrentPresetName(), "Hand Made");

@@ -211,7 +211,7 @@ protected:
         ASSERT_TRUE (server.isListening());
         GuiTestSupport::prepareDisplay();
         previousSite = UpdateCheck::getSiteUrl();
-        UpdateCheck::setSiteUrl (server.getBaseUrl());
+        UpdateCheck::TestSeams::setSiteUrl (server.getBaseUrl());
     }
 
     void TearDown() override
@@ -219,7 +219,7 @@ protected:
         GuiTestSupport::closeEverything();
         editor.reset();
         waitForChecks();
-        UpdateCheck::setSiteUrl (previousSite);
+        UpdateCheck::TestSeams::setSiteUrl (previousSite);
     }
 
     void makeEditor (const juce::String& servedBody)
@@ -231,7 +231,7 @@ protected:
     /** Lets every running check finish and its result arrive. */
     bool waitForChecks (int timeoutMs = 15000)
     {
-        const bool done = pumpUntil ([] { return UpdateCheck::getNumChecksInFlight() == 0; }, timeoutMs);
+        const bool done = pumpUntil ([] { return UpdateCheck::TestSeams::getNumChecksInFlight() == 0; }, timeoutMs);
         GuiTestSupport::pump (50);
         return done;
     }
@@ -335,7 +335,7 @@ TEST_F (EditorUpdateCheck, FailedRequestedCheckClearsTheDotAndSaysUpToDate)
     ASSERT_TRUE (updateAvailable());
 
     const int closedPort = LocalHttpServer::findClosedPort();
-    UpdateCheck::setSiteUrl ("http://127.0.0.1:" + juce::String (closedPort));
+    UpdateCheck::TestSeams::setSiteUrl ("http://127.0.0.1:" + juce::String (closedPort));
     EditorTestAccess::checkForUpdates (*editor, true);
     ASSERT_TRUE (waitForChecks());
 
@@ -370,7 +370,7 @@ TEST_F (EditorUpdateCheck, SlowServerNeverBlocksTheMessageThread)
     juce::MessageManager::callAsync ([&ran] { ran = true; });
     GuiTestSupport::pump (300);
     EXPECT_TRUE (ran.load());
-    EXPECT_EQ (UpdateCheck::getNumChecksInFlight(), 1);
+    EXPECT_EQ (UpdateCheck::TestSeams::getNumChecksInFlight(), 1);
     EXPECT_TRUE (findAlertWindows().empty());
 
     // Then the stalled transfer gives up and the check counts as failed.
@@ -388,7 +388,7 @@ TEST_F (EditorUpdateCheck, AnswerForADeletedEditorLeavesNoTrace)
     server.setReply ({ jsonVersion ("\"1.2.0\""), 1000 });
     EditorTestAccess::checkForUpdates (*editor, true);
     GuiTestSupport::pump (100);
-    ASSERT_EQ (UpdateCheck::getNumChecksInFlight(), 1);
+    ASSERT_EQ (UpdateCheck::TestSeams::getNumChecksInFlight(), 1);
     editor.reset();
 
     ASSERT_TRUE (waitForChecks());
