@@ -49,7 +49,9 @@ TEST (StrictText, ReadsOnlyOneCompleteFiniteNumber)
         ASSERT_EQ (read.has_value(), c.expected.has_value()) << '"' << c.text << '"';
 
         if (c.expected)
+        {
             EXPECT_DOUBLE_EQ (*read, *c.expected) << '"' << c.text << '"';
+        }
     }
 }
 
