@@ -3,6 +3,8 @@
 # Linux build: image and compression libraries, JUCE's platform switches, and a fully
 # static link so that the .exe needs only the DLLs that come with Windows.
 
+list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
+
 set(HALCYNE_WINDOWS_LIBS "" CACHE PATH "Prefix of libpng and libjpeg cross-built for Windows (scripts/build-windows-libs.sh)")
 
 find_library(HALCYNE_WINDOWS_ZLIB NAMES libz.a REQUIRED)
@@ -27,10 +29,9 @@ target_compile_definitions(HalcynePlatform INTERFACE
 # through JUCE's shared-code target's own properties.
 target_link_options(HalcynePlatform INTERFACE -static -static-libgcc -static-libstdc++)
 
-# The tests' framework, built from Debian's googletest sources for the target.
+# The tests' framework (GTest::gtest, GTest::gmock), built for the target from
+# Debian's googletest sources.
 function(halcyne_add_windows_gtest)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
-    add_library(GTest::gtest ALIAS gtest)
-    add_library(GTest::gmock ALIAS gmock)
 endfunction()

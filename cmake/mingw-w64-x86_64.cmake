@@ -15,6 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # JUCE's CMake package is the host's: it only describes module sources and host tools.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
-
-# Tests and checks run the Windows programs through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)

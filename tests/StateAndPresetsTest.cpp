@@ -451,6 +451,31 @@ TEST_F (UserPresets, SavingTwiceKeepsOneFileWithTheSecondValues)
     EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
 }
 
+TEST_F (UserPresets, NameThatDiffersOnlyInCaseFollowsTheFileSystem)
+{
+    // Where file names ignore case (Windows) the second save replaces the first file,
+    // whichever spelling the folder keeps; elsewhere both stay.
+    setParameter (processor, "morbel", 2.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Night Wall"));
+    setParameter (processor, "morbel", 6.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("NIGHT wall"));
+
+    const auto files = processor.getUserPresetFiles();
+
+    if (juce::File::areFileNamesCaseSensitive())
+    {
+        EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray ("NIGHT wall.xml", "Night Wall.xml"));
+        return;
+    }
+
+    ASSERT_EQ (fileNamesInPresetFolder().size(), 1) << fileNamesInPresetFolder().joinIntoString (", ");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].getFileName().equalsIgnoreCase ("Night Wall.xml")) << files[0].getFileName();
+    setParameter (processor, "morbel", 1.0f);
+    ASSERT_TRUE (processor.loadUserPreset (presetFolder.getChildFile ("night wall.xml")));
+    EXPECT_NEAR (processor.parameters.getRawParameterValue ("morbel")->load(), 6.0f, 1.0e-6f);
+}
+
 TEST_F (UserPresets, LoadingSetsValuesAndShowsTheFileName)
 {
     setParameter (processor, "morbel", 5.0f);

@@ -189,6 +189,18 @@ def _xdotool(*args, check=True):
     return result.stdout.strip()
 
 
+def _window_geometry(window, check=True):
+    """(x, y, width, height) of a window on screen; zeros for one that is gone when not check."""
+    text = _xdotool("getwindowgeometry", "--shell", window, check=check)
+    values = dict(line.split("=") for line in text.splitlines() if "=" in line)
+    return tuple(int(values.get(key, 0)) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def _window_area(window):
+    _, _, width, height = _window_geometry(window, check=False)
+    return width * height
+
+
 class DisplayLock:
     """Held while an app run drives the shared X display, so that windowed unit
     tests (which take the same lock shared) never catch its clicks, and two app
@@ -208,17 +220,19 @@ class DisplayLock:
 class App:
     """The stand-alone app started as a user would, with its window found on screen."""
 
-    def __init__(self, binary, home: AppHome, extra_env=None, timeout=20):
+    def __init__(self, binary, home: AppHome, extra_env=None, timeout=20, launcher=()):
+        """launcher: the command that runs the binary, when it is not run directly (["wine"])."""
         env = home.environment(**(extra_env or {}))
         self.started_at = time.time()
-        self.process = subprocess.Popen([str(binary)], env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([*launcher, str(binary)], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         self.window = None
         deadline = time.time() + timeout
         while time.time() < deadline and self.process.poll() is None:
             found = self.visible_windows(name=f"^{APP_NAME}$")
             if found:
-                self.window = found[-1]
+                # Under Wine the slim windows of the window's drop shadow carry its title too.
+                self.window = max(found, key=lambda window: _window_area(window))
                 break
             time.sleep(0.05)
         if self.window is None:
@@ -253,9 +267,7 @@ class App:
 
     def geometry(self, window=None):
         """(x, y, width, height) of the window (by default the main one) on screen."""
-        text = _xdotool("getwindowgeometry", "--shell", window or self.window)
-        values = dict(line.split("=") for line in text.splitlines() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        return _window_geometry(window or self.window)
 
     def editor_area(self, editor_width=1086, editor_height=814):
         """(x, y, width, height) of the editor on screen. The window draws a

@@ -1,0 +1,127 @@
+"""End to end under Wine: the Windows build starts, shows its editor, keeps its
+files where Windows keeps them, and ends through its close button.
+
+The app runs in a private Wine prefix and home (wine_home.WineHome) on the X
+display that the test command provides, with ALSA's null device as its sound
+card. The steps share one running app and run in the order of their names; a
+screenshot of the first frame lands in $HALCYNE_ARTEFACTS/windows.
+
+Known Wine limits, not faults of the app: JUCE 7 on Windows waits for the
+display's vertical blank before each repaint, which Wine does not provide, so
+after the first frame the window does not visibly change (clicks still act);
+and a JUCE app takes about ten seconds to close under Wine. So the checks after
+the first frame look at files, not pixels.
+
+Run by ctest (label windows) in the Windows build, with the .exe in HALCYNE_APP.
+"""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import halcyne_app as hx  # noqa: E402
+from test_user_session import TOUR_CARD_HEIGHT, TOUR_CARD_WIDTH, is_magenta  # noqa: E402
+from wine_home import WineHome  # noqa: E402
+
+APP = os.environ.get("HALCYNE_APP", str(hx.SOURCE_DIR / "build-windows/HalcyneVeyra_artefacts/Release/Standalone/Halcyne Veyra.exe"))
+ARTEFACTS = Path(os.environ.get("HALCYNE_ARTEFACTS", tempfile.gettempdir())) / "windows"
+
+PARAMETER_IDS = {"morbel", "detune", "span", "valve", "width", "mix", "drive", "drift",
+                 "freeze", "animate", "bypass", "studio"}
+
+# The window shows 3.5 to 5 s after launch on an idle machine; CI machines are slower.
+WINDOW_TIMEOUT = 90
+FIRST_FRAME_TIMEOUT = 30
+FILE_TIMEOUT = 10
+CLOSE_TIMEOUT = 60
+
+
+def wait_for(condition, timeout):
+    deadline = time.time() + timeout
+    while not condition():
+        if time.time() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
+class WindowsStartupTest(unittest.TestCase):
+    # No display lock: ctest runs the Windows checks one at a time on a display of
+    # their own, and Linux test runs (which share their lock) never use that display.
+    @classmethod
+    def setUpClass(cls):
+        ARTEFACTS.mkdir(parents=True, exist_ok=True)
+        cls.home = WineHome()
+        cls.app = None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.app is not None:
+            cls.app.kill()
+        hx.Screenshot.wait_for_saves()
+        cls.home.cleanup()
+
+    def setUp(self):
+        if self._testMethodName != "test_1_first_frame_shows_the_editor_and_its_tour" and (
+                self.app is None or self.app.process.poll() is not None):
+            self.skipTest("the app is not running")
+
+    # --- probes of the first frame -----------------------------------------
+
+    def tour_card(self):
+        """The first step's card, centred in the editor, in screen pixels."""
+        ex, ey, ew, eh = self.app.editor_area()
+        return ex + ew // 2 - TOUR_CARD_WIDTH // 2, ey + eh // 2 - TOUR_CARD_HEIGHT // 2
+
+    def magenta_in_tour_title(self, shot):
+        x, y = self.tour_card()
+        return sum(1 for py in range(y - 2, y + 36) for px in range(x - 2, x + 250, 2)
+                   if is_magenta(shot.pixel(px, py)))
+
+    def brass_plate(self, shot):
+        """Mean colour where the Lab skin has its brass name plate (dimmed by the tour)."""
+        left, top = self.app.design_to_screen(600, 45)
+        right, bottom = self.app.design_to_screen(850, 80)
+        return shot.mean(left, top, right - left, bottom - top, step=2)
+
+    def shows_lab_skin_with_tour(self, shot):
+        red, _, blue = self.brass_plate(shot)
+        return red > 25 and red > 1.4 * blue and self.magenta_in_tour_title(shot) > 30
+
+    # --- the steps ------------------------------------------------------------
+
+    def test_1_first_frame_shows_the_editor_and_its_tour(self):
+        type(self).app = hx.App(APP, self.home, launcher=["wine"], timeout=WINDOW_TIMEOUT)
+        print(f"window after {self.app.window_found_at - self.app.started_at:.1f} s", file=sys.stderr)
+        wait_for(lambda: self.shows_lab_skin_with_tour(hx.Screenshot.capture()), FIRST_FRAME_TIMEOUT)
+        shot = self.app.screenshot(ARTEFACTS / "first-frame.png")
+        self.assertTrue(self.shows_lab_skin_with_tour(shot),
+                        f"no Lab skin with the tour card (brass plate {self.brass_plate(shot)}, "
+                        f"{self.magenta_in_tour_title(shot)} pixels of the card's title)")
+        self.assertFalse(self.home.tour_flag_file.exists())
+
+    def test_2_skip_tour_writes_the_flag_in_application_data(self):
+        x, y = self.tour_card()
+        self.app.click(x + 12 + 43, y + 120 + 14)
+        self.assertTrue(wait_for(self.home.tour_flag_file.is_file, FILE_TIMEOUT),
+                        f"no tour flag at {self.home.tour_flag_file}")
+        self.assertEqual(self.home.tour_flag_file.read_bytes(), b"seen")
+
+    def test_3_close_button_ends_the_app_and_writes_its_settings(self):
+        self.app.click_close_button()
+        code = self.app.wait_exit(CLOSE_TIMEOUT)
+        if code is None:
+            self.app.screenshot(ARTEFACTS / "still-running-after-close.png")
+        self.assertEqual(code, 0, "the app did not end cleanly after its close button")
+        self.assertTrue(self.home.settings_file.is_file(), f"no settings file at {self.home.settings_file}")
+        self.assertIn("filterState", self.home.read_settings())
+        self.assertEqual(set(self.home.stored_parameters()), PARAMETER_IDS)
+
+
+if __name__ == "__main__":
+    unittest.main()
