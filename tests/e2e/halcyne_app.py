@@ -308,6 +308,11 @@ class App:
         _xdotool("click", str(button))
         time.sleep(0.15)
 
+    def hover(self, screen_x, screen_y, settle=0.5):
+        """Moves the pointer to a screen position and lets the app see it there."""
+        _xdotool("mousemove", "--sync", str(int(round(screen_x))), str(int(round(screen_y))))
+        time.sleep(settle)
+
     def move_pointer_away(self):
         """Parks the pointer in the screen's top left corner, off every window of the app."""
         _xdotool("mousemove", "1", "1")

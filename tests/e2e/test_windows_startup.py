@@ -38,7 +38,9 @@ PARAMETER_IDS = {"morbel", "detune", "span", "valve", "width", "mix", "drive", "
 WINDOW_TIMEOUT = 90
 FIRST_FRAME_TIMEOUT = 30
 FILE_TIMEOUT = 10
-CLOSE_TIMEOUT = 60
+# Closing takes 8 to 11 s under Wine; the settings file is written at its end.
+CLOSE_TIMEOUT = 30
+CLICK_ATTEMPTS = 3
 
 
 def wait_for(condition, timeout):
@@ -93,6 +95,21 @@ class WindowsStartupTest(unittest.TestCase):
         red, _, blue = self.brass_plate(shot)
         return red > 25 and red > 1.4 * blue and self.magenta_in_tour_title(shot) > 30
 
+    def click_until(self, x, y, done, timeout, approach=None):
+        """Clicks at (x, y) until done() holds, at most CLICK_ATTEMPTS times; a click that
+        arrived makes done() hold within the timeout. Under Wine on Xvfb a click that comes
+        straight after a jump of the pointer is now and then lost for good (the close button's
+        in about one run of three, a second or two after SKIP TOUR); letting the app see the
+        pointer at approach and then over the target first made it arrive in every run."""
+        for _ in range(CLICK_ATTEMPTS):
+            if approach is not None:
+                self.app.hover(*approach)
+                self.app.hover(x, y)
+            self.app.click(x, y)
+            if wait_for(done, timeout):
+                return True
+        return False
+
     # --- the steps ------------------------------------------------------------
 
     def test_1_first_frame_shows_the_editor_and_its_tour(self):
@@ -107,18 +124,20 @@ class WindowsStartupTest(unittest.TestCase):
 
     def test_2_skip_tour_writes_the_flag_in_application_data(self):
         x, y = self.tour_card()
-        self.app.click(x + 12 + 43, y + 120 + 14)
-        self.assertTrue(wait_for(self.home.tour_flag_file.is_file, FILE_TIMEOUT),
+        self.assertTrue(self.click_until(x + 12 + 43, y + 120 + 14, self.home.tour_flag_file.is_file, FILE_TIMEOUT),
                         f"no tour flag at {self.home.tour_flag_file}")
         self.assertEqual(self.home.tour_flag_file.read_bytes(), b"seen")
 
     def test_3_close_button_ends_the_app_and_writes_its_settings(self):
-        self.app.click_close_button()
-        code = self.app.wait_exit(CLOSE_TIMEOUT)
-        if code is None:
+        # The close button that JUCE draws at the right end of the title bar.
+        time.sleep(2)
+        x, y, width, _ = self.app.geometry()
+        ended = self.click_until(x + width - 20, y + 13, lambda: self.app.process.poll() is not None, CLOSE_TIMEOUT,
+                                 approach=(x + width // 2, y + 13))
+        if not ended:
             self.app.screenshot(ARTEFACTS / "still-running-after-close.png")
-        self.assertEqual(code, 0, "the app did not end cleanly after its close button")
-        self.assertTrue(self.home.settings_file.is_file(), f"no settings file at {self.home.settings_file}")
+        self.assertTrue(ended, "the app did not end after its close button")
+        self.assertEqual(self.app.process.returncode, 0)
         self.assertIn("filterState", self.home.read_settings())
         self.assertEqual(set(self.home.stored_parameters()), PARAMETER_IDS)
 
