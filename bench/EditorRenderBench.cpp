@@ -20,16 +20,16 @@ namespace
     void renderEditorFrames (benchmark::State& state, bool studio, bool literal)
     {
         HalcyneAudioProcessor processor;
-        setParameter (processor, "morbel", 5.0f);
-        setParameter (processor, "detune", 0.45f);
-        setParameter (processor, "span", 0.6f);
-        setParameter (processor, "valve", 0.3f);
-        setParameter (processor, "width", 0.7f);
-        setParameter (processor, "mix", 0.55f);
-        setParameter (processor, "drive", 0.4f);
-        setParameter (processor, "drift", 0.35f);
-        setParameter (processor, "animate", 1.0f);
-        setParameter (processor, "studio", studio ? 1.0f : 0.0f);
+        setParameter (processor, ParameterIds::morbel, 5.0f);
+        setParameter (processor, ParameterIds::detune, 0.45f);
+        setParameter (processor, ParameterIds::span, 0.6f);
+        setParameter (processor, ParameterIds::valve, 0.3f);
+        setParameter (processor, ParameterIds::width, 0.7f);
+        setParameter (processor, ParameterIds::mix, 0.55f);
+        setParameter (processor, ParameterIds::drive, 0.4f);
+        setParameter (processor, ParameterIds::drift, 0.35f);
+        setParameter (processor, ParameterIds::animate, 1.0f);
+        setParameter (processor, ParameterIds::studio, studio ? 1.0f : 0.0f);
         processor.engine.outputLevel.store (0.5f);
 
         HalcyneAudioProcessorEditor editor (processor);

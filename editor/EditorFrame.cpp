@@ -3,6 +3,7 @@
 #include "BinaryData.h"
 #include "EditorGeometry.h"
 #include "FactoryPrograms.h"
+#include "ParameterChanges.h"
 
 #include <algorithm>
 #include <array>
@@ -52,7 +53,7 @@ juce::Image cropToOpaqueSquare (juce::Image image)
 HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor& p)
     : AudioProcessorEditor (p),
       processorRef (p),
-      modeWatcher (p.parameters, { "studio", "animate" }, [this] { followModeParameters(); })
+      modeWatcher (p.parameters, { ParameterIds::studio, ParameterIds::animate }, [this] { followModeParameters(); })
 {
     labBackground = decodeImage (BinaryData::orvellabmoderig_png, BinaryData::orvellabmoderig_pngSize);
     studioBackground = decodeImage (BinaryData::studioorvelrig_png, BinaryData::studioorvelrig_pngSize);
@@ -75,22 +76,21 @@ HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor&
         addAndMakeVisible (*knob);
 
     auto& tree = processorRef.parameters;
-    morbelAttachment = std::make_unique<SliderAttachment> (tree, "morbel", morbelKnob);
-    detuneAttachment = std::make_unique<SliderAttachment> (tree, "detune", detuneKnob);
-    spanAttachment = std::make_unique<SliderAttachment> (tree, "span", spanKnob);
-    valveAttachment = std::make_unique<SliderAttachment> (tree, "valve", valveKnob);
-    widthAttachment = std::make_unique<SliderAttachment> (tree, "width", widthKnob);
-    mixAttachment = std::make_unique<SliderAttachment> (tree, "mix", mixKnob);
-    driveAttachment = std::make_unique<SliderAttachment> (tree, "drive", driveKnob);
-    driftAttachment = std::make_unique<SliderAttachment> (tree, "drift", driftKnob);
+    morbelAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::morbel, morbelKnob);
+    detuneAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::detune, detuneKnob);
+    spanAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::span, spanKnob);
+    valveAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::valve, valveKnob);
+    widthAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::width, widthKnob);
+    mixAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::mix, mixKnob);
+    driveAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::drive, driveKnob);
+    driftAttachment = std::make_unique<SliderAttachment> (tree, ParameterIds::drift, driftKnob);
 
     for (auto* knob : knobs)
     {
         knob->onValueChange = [this] {
             // While animation runs the timer repaints anyway.
-            if (auto* animate = processorRef.parameters.getRawParameterValue ("animate"))
-                if (animate->load() <= 0.5f)
-                    repaint();
+            if (! isAnimationOn())
+                repaint();
         };
     }
 
@@ -133,14 +133,13 @@ void HalcyneAudioProcessorEditor::followModeParameters()
 
 bool HalcyneAudioProcessorEditor::isStudioMode() const
 {
-    const auto* studio = processorRef.parameters.getRawParameterValue ("studio");
-    return studio != nullptr && studio->load() > 0.5f;
+    return SwitchParameter::isOn (getParameterValue (ParameterIds::studio));
 }
 
 bool HalcyneAudioProcessorEditor::isAnimationOn() const
 {
-    const auto* animate = processorRef.parameters.getRawParameterValue ("animate");
-    return animate == nullptr || animate->load() > 0.5f;
+    const auto* animate = processorRef.parameters.getRawParameterValue (ParameterIds::animate);
+    return animate == nullptr || SwitchParameter::isOn (animate->load());
 }
 
 float HalcyneAudioProcessorEditor::getParameterValue (const char* id) const
@@ -162,8 +161,7 @@ const juce::Image& HalcyneAudioProcessorEditor::getActiveBackground() const
 void HalcyneAudioProcessorEditor::placeKnob (ValveSlider& knob, const char* id, const SkinLayout& layout)
 {
     const auto geometry = layout.findKnobGeometry (id);
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
-    const float sy = (float) getHeight() / EditorGeometry::designHeight;
+    const auto [sx, sy] = EditorGeometry::scaleFor (getWidth(), getHeight());
     const float side = juce::jmin (sx, sy) * (2.0f * geometry.r);
     const float left = geometry.cx * sx - side * 0.5f;
     const float top = geometry.cy * sy - side * 0.5f;
@@ -194,6 +192,19 @@ void HalcyneAudioProcessorEditor::updateAnimationTimer()
     else
         stopTimer();
     repaint();
+}
+
+// The editor's own switches apply at once instead of waiting for modeWatcher.
+void HalcyneAudioProcessorEditor::toggleStudioMode()
+{
+    ParameterChanges::setOn (processorRef.parameters, ParameterIds::studio, ! isStudioMode());
+    applyMode();
+}
+
+void HalcyneAudioProcessorEditor::toggleAnimation()
+{
+    ParameterChanges::setOn (processorRef.parameters, ParameterIds::animate, ! isAnimationOn());
+    updateAnimationTimer();
 }
 
 void HalcyneAudioProcessorEditor::applyMode()

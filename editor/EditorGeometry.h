@@ -9,11 +9,21 @@ namespace EditorGeometry
     constexpr float designWidth = 1448.0f;
     constexpr float designHeight = 1086.0f;
 
+    /** The factors that map design space to an editor of the given size. */
+    struct Scale
+    {
+        float x, y;
+    };
+
+    inline Scale scaleFor (int editorWidth, int editorHeight) noexcept
+    {
+        return { (float) editorWidth / designWidth, (float) editorHeight / designHeight };
+    }
+
     /** A design-space rectangle mapped to an editor of the given size, unrounded. */
     inline juce::Rectangle<float> toEditor (juce::Rectangle<float> design, int editorWidth, int editorHeight)
     {
-        const float sx = (float) editorWidth / designWidth;
-        const float sy = (float) editorHeight / designHeight;
+        const auto [sx, sy] = scaleFor (editorWidth, editorHeight);
         return { design.getX() * sx, design.getY() * sy, design.getWidth() * sx, design.getHeight() * sy };
     }
 

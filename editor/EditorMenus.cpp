@@ -1,6 +1,5 @@
 #include "HalcyneAudioProcessorEditor.h"
 
-#include "ParameterChanges.h"
 #include "UpdateCheck.h"
 
 namespace
@@ -131,8 +130,6 @@ void HalcyneAudioProcessorEditor::openOptionsMenu()
 
 void HalcyneAudioProcessorEditor::handlePresetMenuResult (int result, const juce::Array<juce::File>& userPresets)
 {
-    auto& tree = processorRef.parameters;
-
     if (result >= PresetMenuIds::firstProgram && result <= PresetMenuIds::lastProgram)
     {
         processorRef.setCurrentProgram (result - PresetMenuIds::firstProgram);
@@ -155,13 +152,11 @@ void HalcyneAudioProcessorEditor::handlePresetMenuResult (int result, const juce
     }
     else if (result == PresetMenuIds::switchMode)
     {
-        ParameterChanges::setOn (tree, "studio", ! isStudioMode());
-        applyMode();
+        toggleStudioMode();
     }
     else if (result == PresetMenuIds::animation)
     {
-        ParameterChanges::setOn (tree, "animate", ! isAnimationOn());
-        updateAnimationTimer();
+        toggleAnimation();
     }
     else if (result == PresetMenuIds::showTour)
     {
@@ -171,18 +166,14 @@ void HalcyneAudioProcessorEditor::handlePresetMenuResult (int result, const juce
 
 void HalcyneAudioProcessorEditor::handleOptionsMenuResult (int result)
 {
-    auto& tree = processorRef.parameters;
-
     switch (result)
     {
         case OptionsMenuIds::switchMode:
-            ParameterChanges::setOn (tree, "studio", ! isStudioMode());
-            applyMode();
+            toggleStudioMode();
             break;
 
         case OptionsMenuIds::animation:
-            ParameterChanges::setOn (tree, "animate", ! isAnimationOn());
-            updateAnimationTimer();
+            toggleAnimation();
             break;
 
         case OptionsMenuIds::onlineGuide:

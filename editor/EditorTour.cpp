@@ -9,7 +9,7 @@ void HalcyneAudioProcessorEditor::showTour (bool force)
         { "Welcome to Halcyne", "One knob makes a wall of sound. Here is the 20-second tour.", {} },
         { "MORBEL - the wall",
           "Turn this up to stack detuned, panned copies of your sound into a thick wall. Each step adds a layer.",
-          getTourTargetBounds ("morbel") },
+          getTourTargetBounds (ParameterIds::morbel) },
         { "Presets", "Click the preset bar for instant finished sounds, or step with the < > arrows.",
           getTourTargetBounds ("preset") },
         { "Two skins",
@@ -20,9 +20,9 @@ void HalcyneAudioProcessorEditor::showTour (bool force)
           getTourTargetBounds ("freeze") },
         { "DRIVE & DRIFT",
           "DRIVE bakes saturation into the wall; DRIFT makes each layer wander so the whole thing breathes.",
-          getTourTargetBounds ("drive") },
+          getTourTargetBounds (ParameterIds::drive) },
         { "MIX", "Blend the wall against your dry signal. That is the whole plugin - enjoy!",
-          getTourTargetBounds ("mix") },
+          getTourTargetBounds (ParameterIds::mix) },
     };
 
     tourOverlay.setSteps (std::move (steps));
@@ -35,18 +35,14 @@ void HalcyneAudioProcessorEditor::showTour (bool force)
 juce::Rectangle<int> HalcyneAudioProcessorEditor::getTourTargetBounds (const juce::String& id) const
 {
     const auto& layout = getActiveLayout();
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
-    const float sy = (float) getHeight() / EditorGeometry::designHeight;
 
     const auto knob = layout.findKnobGeometry (id);
     if (knob.r > 0.0f)
-        return { juce::roundToInt ((knob.cx - knob.r) * sx), juce::roundToInt ((knob.cy - knob.r) * sy),
-                 juce::roundToInt (2.0f * knob.r * sx), juce::roundToInt (2.0f * knob.r * sy) };
+        return EditorGeometry::toEditor ({ knob.cx - knob.r, knob.cy - knob.r, 2.0f * knob.r, 2.0f * knob.r }, getWidth(), getHeight()).toNearestInt();
 
     const auto comp = layout.findCompBounds (id);
     if (comp.getWidth() > 0.0f)
-        return { juce::roundToInt (comp.getX() * sx), juce::roundToInt (comp.getY() * sy),
-                 juce::roundToInt (comp.getWidth() * sx), juce::roundToInt (comp.getHeight() * sy) };
+        return EditorGeometry::toEditor (comp, getWidth(), getHeight()).toNearestInt();
 
     return {};
 }

@@ -81,6 +81,8 @@ private:
     static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followModeParameters();
+    void toggleStudioMode();
+    void toggleAnimation();
     std::array<ValveSlider*, 8> getKnobs();
     void paintBackground (juce::Graphics& g);
 

@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "LabPalette.h"
 #include "LabPainters.h"
 #include "LabShade.h"
 
@@ -8,9 +9,9 @@
 
 namespace
 {
-    const juce::Colour green (0xFF4DFF2A);
-    const juce::Colour yellow (0xFFE8FF14);
-    const juce::Colour violet (0xFF9A4CFF);
+    using LabPalette::green;
+    using LabPalette::yellow;
+    using LabPalette::violet;
 
     juce::Rectangle<float> glowArea (juce::Rectangle<float> scaled)
     {
@@ -62,7 +63,7 @@ namespace
             if (w <= 0.0f || level <= 0.0f)
                 return;
 
-            const juce::Rectangle<float> scaled (x * sx, y * sy, w * sx, h * sy);
+            const auto scaled = EditorGeometry::toEditor ({ x, y, w, h }, editorSize.x, editorSize.y);
             if (cache != nullptr)
                 drawCached (*cache, glowArea (scaled), level, [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); });
             else
@@ -140,16 +141,14 @@ namespace
 
 PictureLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
 {
-    return { mainKnobIntensity (editor.getParameterValue ("morbel")), editor.getParameterValue ("detune"), editor.getParameterValue ("span") };
+    return { mainKnobIntensity (editor.getParameterValue (ParameterIds::morbel)), editor.getParameterValue (ParameterIds::detune), editor.getParameterValue (ParameterIds::span) };
 }
 
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const PictureLevels& levels,
                    EditorPaintCaches* caches, const juce::RectangleList<int>* parts)
 {
-    const LabOverlayPainter painter { g, layout, editorSize,
-                                      (float) editorSize.x / EditorGeometry::designWidth,
-                                      (float) editorSize.y / EditorGeometry::designHeight,
-                                      parts };
+    const auto scale = EditorGeometry::scaleFor (editorSize.x, editorSize.y);
+    const LabOverlayPainter painter { g, layout, editorSize, scale.x, scale.y, parts };
     const float m = levels[0], d = levels[1], s = levels[2];
 
     const auto glow = [caches] (size_t i) { return caches != nullptr ? &caches->labGlows[i] : nullptr; };
@@ -158,11 +157,11 @@ void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int>
     painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, glow (2));
 
     const auto halo = [caches] (size_t i) { return caches != nullptr ? &caches->labHalos[i] : nullptr; };
-    painter.drawKnobHalo ("morbel", green, 0.5f * m + 0.5f, halo (0));
-    painter.drawKnobHalo ("detune", yellow, 0.6f * d + 0.4f, halo (1));
-    painter.drawKnobHalo ("span", violet, 0.6f * s + 0.4f, halo (2));
-    painter.drawKnobHalo ("width", green, 0.5f * m + 0.5f, halo (3));
-    painter.drawKnobHalo ("mix", green, 0.5f * m + 0.5f, halo (4));
+    painter.drawKnobHalo (ParameterIds::morbel, green, 0.5f * m + 0.5f, halo (0));
+    painter.drawKnobHalo (ParameterIds::detune, yellow, 0.6f * d + 0.4f, halo (1));
+    painter.drawKnobHalo (ParameterIds::span, violet, 0.6f * s + 0.4f, halo (2));
+    painter.drawKnobHalo (ParameterIds::width, green, 0.5f * m + 0.5f, halo (3));
+    painter.drawKnobHalo (ParameterIds::mix, green, 0.5f * m + 0.5f, halo (4));
 }
 
 void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
@@ -178,11 +177,9 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 
     const auto levels = getLabGlowLevels (*this);
     const float m = levels[0], d = levels[1], s = levels[2];
-    auto* caches = paintCaches.enabled ? &paintCaches : nullptr;
-    const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() },
-                                      (float) getWidth() / EditorGeometry::designWidth,
-                                      (float) getHeight() / EditorGeometry::designHeight,
-                                      nullptr };
+    auto* caches = paintCaches.isEnabled() ? &paintCaches : nullptr;
+    const auto scale = EditorGeometry::scaleFor (getWidth(), getHeight());
+    const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() }, scale.x, scale.y, nullptr };
 
     // The shade depends only on the size and the glows only on three levels. Where
     // paint could lay a background that carries them already, they only need to go
@@ -207,9 +204,9 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
 
     if (isAnimationOn())
     {
-        painter.drawKnobDrips ("morbel", green, 7, 0.45f * m + 0.55f, animTime);
-        painter.drawKnobDrips ("detune", yellow, 13, 0.6f * d + 0.4f, animTime);
-        painter.drawKnobDrips ("span", violet, 29, 0.6f * s + 0.4f, animTime);
+        painter.drawKnobDrips (ParameterIds::morbel, green, 7, 0.45f * m + 0.55f, animTime);
+        painter.drawKnobDrips (ParameterIds::detune, yellow, 13, 0.6f * d + 0.4f, animTime);
+        painter.drawKnobDrips (ParameterIds::span, violet, 29, 0.6f * s + 0.4f, animTime);
     }
 
     drawAnimToggle (g);

@@ -1,5 +1,7 @@
 #include "LabPainters.h"
 
+#include "LabPalette.h"
+
 #include <cmath>
 
 namespace
@@ -202,7 +204,7 @@ void drawFallingDrops (juce::Graphics& g, juce::Point<float> origin, float sx, f
 {
     const float q = juce::jmin (1.0f, 0.18f + 0.82f * intensity);
     const int count = (int) (q * 9.0f + 3.0f);
-    const auto colour = juce::Colour (0xFF4DFF2A).brighter (0.2f);
+    const auto colour = LabPalette::green.brighter (0.2f);
 
     juce::Random random (static_cast<juce::int64> (0xD0512345));
     for (int i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "LabPalette.h"
 #include "LabPainters.h"
 #include "LabShade.h"
 #include "SegmentDisplay.h"
@@ -13,15 +14,15 @@ namespace
     {
         const char* compId;
         const char* parameterId;
-        juce::uint32 colour;
+        const juce::Colour& colour;
         int seed;
     };
 
     constexpr FluidTube fluidTubes[] = {
-        { "detune_fluid", "detune", 0xFFE8FF14, 11 },
-        { "span_fluid", "span", 0xFF9A4CFF, 29 },
-        { "drive_fluid", "drive", 0xFFFF9A2A, 17 },
-        { "drift_fluid", "drift", 0xFF2ADCFF, 23 },
+        { "detune_fluid", ParameterIds::detune, LabPalette::yellow, 11 },
+        { "span_fluid", ParameterIds::span, LabPalette::violet, 29 },
+        { "drive_fluid", ParameterIds::drive, LabPalette::orange, 17 },
+        { "drift_fluid", ParameterIds::drift, LabPalette::blue, 23 },
     };
 
     struct GlassShine
@@ -40,13 +41,11 @@ namespace
 
     static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
 
-    constexpr juce::uint32 chamberGreen = 0xFF4DFF2A;
-
-    constexpr const char* readoutIds[] = { "morbel", "detune", "span", "valve", "width", "mix" };
+    constexpr const char* readoutIds[] = { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::valve, ParameterIds::width, ParameterIds::mix };
 
     void drawStretchedBackground (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> bounds)
     {
-        g.fillAll (juce::Colour (0xFF060606));
+        g.fillAll (LabPalette::background);
         if (background.isValid())
             g.drawImage (background, bounds, juce::RectanglePlacement::stretchToFit, false);
     }
@@ -60,20 +59,20 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         return;
 
     const auto& layout = getActiveLayout();
-    const float m = mainKnobIntensity (getParameterValue ("morbel"));
-    const float sx = (float) getWidth() / EditorGeometry::designWidth;
+    const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
+    const float sx = EditorGeometry::scaleFor (getWidth(), getHeight()).x;
     const auto scaled = [&] (const char* compId) { return EditorGeometry::toEditor (layout.findCompBounds (compId), getWidth(), getHeight()); };
     const auto isPresent = [&] (const char* compId) { return layout.findCompBounds (compId).getWidth() > 0.0f; };
 
     for (const auto& tube : fluidTubes)
         if (isPresent (tube.compId))
-            drawFluidTube (g, scaled (tube.compId), juce::Colour (tube.colour), 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
+            drawFluidTube (g, scaled (tube.compId), tube.colour, 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
 
     if (isPresent ("chamber"))
     {
         const float outputLevel = processorRef.engine.outputLevel.load();
-        const float level = juce::jlimit (0.0f, 1.0f, 0.6f * outputLevel + (0.3f + 0.45f * m) * getParameterValue ("mix"));
-        drawChamber (g, scaled ("chamber"), juce::Colour (chamberGreen), level, animTime);
+        const float level = juce::jlimit (0.0f, 1.0f, 0.6f * outputLevel + (0.3f + 0.45f * m) * getParameterValue (ParameterIds::mix));
+        drawChamber (g, scaled ("chamber"), LabPalette::green, level, animTime);
     }
 
     const auto dropsOrigin = getLabDropsOrigin (layout, getWidth(), getHeight());
@@ -86,7 +85,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
             continue;
 
         const auto area = scaled (shine.compId);
-        if (paintCaches.enabled)
+        if (paintCaches.isEnabled())
         {
             paintCaches.glassEdges[i].draw (g, area, { getWidth(), getHeight() }, {}, shine.strength, false,
                                             [&] (juce::Graphics& target) { drawGlassShineEdges (target, area, shine.strength); });
@@ -98,7 +97,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         }
     }
 
-    if (! paintCaches.enabled)
+    if (! paintCaches.isEnabled())
     {
         for (const auto* id : readoutIds)
             drawLcd (g, id, formatParameterText (id));
@@ -186,7 +185,7 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
         drawStretchedBackground (target, background, getLocalBounds().toFloat());
     };
 
-    if (! paintCaches.enabled)
+    if (! paintCaches.isEnabled())
     {
         drawBackground (g);
         return;

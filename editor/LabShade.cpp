@@ -28,9 +28,8 @@ void drawLabShade (juce::Graphics& g, const SkinLayout& layout, int width, int h
     g.setGradientFill (vignette);
     g.fillRect (bounds);
 
-    const float sx = (float) width / EditorGeometry::designWidth;
-    const float sy = (float) height / EditorGeometry::designHeight;
-    for (const auto* id : { "morbel", "detune", "span", "width", "mix" })
+    const auto [sx, sy] = EditorGeometry::scaleFor (width, height);
+    for (const auto* id : { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::width, ParameterIds::mix })
         drawKnobShadow (g, layout.findKnobGeometry (id), sx, sy);
 }
 
@@ -58,9 +57,8 @@ juce::Rectangle<float> getPresetBarPaintArea (const HalcyneAudioProcessorEditor&
 
 juce::Point<float> getLabDropsOrigin (const SkinLayout& layout, int width, int height)
 {
-    const float sx = (float) width / EditorGeometry::designWidth;
-    const float sy = (float) height / EditorGeometry::designHeight;
-    const auto mainKnob = layout.findKnobGeometry ("morbel");
+    const auto [sx, sy] = EditorGeometry::scaleFor (width, height);
+    const auto mainKnob = layout.findKnobGeometry (ParameterIds::morbel);
     return { mainKnob.cx * sx, (mainKnob.cy + 0.75f * mainKnob.r) * sy };
 }
 
@@ -81,7 +79,7 @@ bool findLabLiveArea (juce::Graphics& g, const HalcyneAudioProcessorEditor& edit
             addArea (EditorGeometry::toEditor (comp, width, height), 1.0f);
     }
 
-    addArea (getFallingDropsBounds (getLabDropsOrigin (layout, width, height), (float) width / EditorGeometry::designWidth), 1.0f);
+    addArea (getFallingDropsBounds (getLabDropsOrigin (layout, width, height), EditorGeometry::scaleFor (width, height).x), 1.0f);
 
     // Readouts draw inside their panels (their texts always fit); the margin covers
     // antialiased edges.

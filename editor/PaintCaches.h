@@ -135,10 +135,12 @@ struct CachedTextPicture
 };
 
 /** The editor's cached pictures. Each is keyed by everything it depends on, so using
-    them never changes what a frame shows; enabled = false draws everything afresh. */
+    them never changes what a frame shows. */
 struct EditorPaintCaches
 {
-    bool enabled = true;
+    /** False only while a test draws everything afresh, to compare with cached frames. */
+    bool isEnabled() const noexcept { return enabled; }
+
     CachedPicture background;              // the fill and the skin's image stretched to the editor
     CachedPicture shadedBackground;        // the Lab background with its shade already applied
     CachedPicture glowingBackground;       // shadedBackground with the Lab glows and halos on top
@@ -148,4 +150,9 @@ struct EditorPaintCaches
     std::array<CachedPicture, 3> labGlows; // tube and chamber glows
     std::array<CachedPicture, 5> labHalos; // knob halos
     CachedTextPicture labReadouts;         // the Lab background with the readouts and the preset bar
+
+private:
+    // Test seam: switched off through EditorTestAccess only; no feature may depend on it.
+    friend struct EditorTestAccess;
+    bool enabled = true;
 };

@@ -2,19 +2,10 @@
 
 #include "EditorGeometry.h"
 #include "PanelFonts.h"
+#include "PanelPalette.h"
 
 namespace
 {
-    const juce::Colour layerCellColour { 0xFFD6FF3A };
-    const juce::Colour freezeGlowColour { 0xFFFF2E14 };
-    const juce::Colour ledOnColour { 0xFF39FF14 };
-    const juce::Colour ledOffColour { 0xFF803020 };
-    const juce::Colour toggleLabelColour { 0xFFD6FF3A };
-    const juce::Colour optionsFaceColour { 0x59060A08 };
-    const juce::Colour optionsOutlineColour { 0xFF5DFF2F };
-    const juce::Colour optionsTextColour { 0xFFD6FFCE };
-    const juce::Colour updateDotColour { 0xFFFF9A2A };
-
     // Gear, two spaces, "OPTIONS", two spaces, small down-pointing triangle.
     const char* const optionsText = "\xe2\x9a\x99  OPTIONS  \xe2\x96\xbe";
 }
@@ -29,7 +20,7 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
     const bool on = isAnimationOn();
     const float d = area.getHeight() / 2.0f;
     const juce::Rectangle<float> led (area.getX(), area.getY() + area.getHeight() / 4.0f, d, d);
-    const auto ledColour = on ? ledOnColour : ledOffColour;
+    const auto ledColour = on ? PanelPalette::ledOn : PanelPalette::ledOff;
 
     if (on)
     {
@@ -40,7 +31,7 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
     g.setColour (ledColour);
     g.fillEllipse (led);
 
-    g.setColour (toggleLabelColour.withAlpha (0.9f));
+    g.setColour (PanelPalette::accent.withAlpha (0.9f));
     g.setFont (PanelFonts::makeLabelFont (juce::jmax (0.6f * area.getHeight(), 10.0f), juce::Font::plain));
     g.drawText (on ? "ANIM ON" : "ANIM OFF",
                 juce::Rectangle<float> (area.getX() + 1.5f * d, area.getY(), juce::jmax (area.getWidth() - 1.5f * d, 0.0f), area.getHeight()),
@@ -50,8 +41,8 @@ void HalcyneAudioProcessorEditor::drawAnimToggle (juce::Graphics& g)
 
 void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
 {
-    drawLcd (g, "drive", formatParameterText ("drive"));
-    drawLcd (g, "drift", formatParameterText ("drift"));
+    drawLcd (g, ParameterIds::drive, formatParameterText (ParameterIds::drive));
+    drawLcd (g, ParameterIds::drift, formatParameterText (ParameterIds::drift));
 
     const auto& layout = getActiveLayout();
 
@@ -61,7 +52,7 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
         const auto stack = EditorGeometry::toEditor (stackDesign, getWidth(), getHeight());
         const float X = stack.getX(), Y = stack.getY(), W = stack.getWidth(), H = stack.getHeight();
         const bool vertical = H > W;
-        const int litCells = juce::jlimit (0, 8, (int) std::floor (getParameterValue ("morbel")));
+        const int litCells = juce::jlimit (0, 8, (int) std::floor (getParameterValue (ParameterIds::morbel)));
         const float c = (vertical ? H : W) / 8.0f;
 
         for (int i = 0; i < 8; ++i)
@@ -72,20 +63,20 @@ void HalcyneAudioProcessorEditor::drawExtraControls (juce::Graphics& g)
                                   ? juce::Rectangle<float> (X + 0.2f * W, Y + (float) i * c + 0.18f * c, juce::jmax (0.0f, 0.6f * W), juce::jmax (0.0f, 0.64f * c))
                                   : juce::Rectangle<float> (X + (float) i * c + 0.18f * c, Y + 0.2f * H, juce::jmax (0.0f, 0.64f * c), juce::jmax (0.0f, 0.6f * H));
 
-            g.setColour (layerCellColour.withAlpha (k <= litCells ? 0.92f : 0.12f));
+            g.setColour (PanelPalette::accent.withAlpha (k <= litCells ? 0.92f : 0.12f));
             g.fillRoundedRectangle (cell, 0.3f * juce::jmin (cell.getWidth(), cell.getHeight()));
         }
     }
 
-    const auto* freeze = processorRef.parameters.getRawParameterValue ("freeze");
+    const bool frozen = SwitchParameter::isOn (getParameterValue (ParameterIds::freeze));
     const auto freezeDesign = layout.findCompBounds ("freeze");
-    if (freeze != nullptr && freeze->load() > 0.5f && freezePushedImage.isValid() && freezeDesign.getWidth() > 0.0f)
+    if (frozen && freezePushedImage.isValid() && freezeDesign.getWidth() > 0.0f)
     {
         const auto button = EditorGeometry::toEditor (freezeDesign, getWidth(), getHeight());
         const float X = button.getX(), Y = button.getY(), W = button.getWidth(), H = button.getHeight();
 
-        g.setGradientFill (juce::ColourGradient (freezeGlowColour.withAlpha (0.55f), X + W / 2.0f, Y + H / 2.0f,
-                                                 freezeGlowColour.withAlpha (0.0f), X + W / 2.0f, Y + 1.42f * H,
+        g.setGradientFill (juce::ColourGradient (PanelPalette::freezeGlow.withAlpha (0.55f), X + W / 2.0f, Y + H / 2.0f,
+                                                 PanelPalette::freezeGlow.withAlpha (0.0f), X + W / 2.0f, Y + 1.42f * H,
                                                  true));
         g.fillEllipse (X - 0.5f * W, Y - 0.42f * H, 2.0f * W, 1.84f * H);
 
@@ -98,19 +89,19 @@ void HalcyneAudioProcessorEditor::drawOptionsButton (juce::Graphics& g)
 {
     const auto bounds = getOptionsBounds();
 
-    g.setColour (optionsFaceColour);
+    g.setColour (PanelPalette::optionsFace);
     g.fillRoundedRectangle (bounds, 7.0f);
 
-    g.setColour (optionsOutlineColour.withAlpha (0.2f));
+    g.setColour (PanelPalette::optionsOutline.withAlpha (0.2f));
     g.drawRoundedRectangle (bounds.reduced (0.6f), 7.0f, 1.0f);
 
-    g.setColour (optionsTextColour.withAlpha (0.52f));
+    g.setColour (PanelPalette::optionsText.withAlpha (0.52f));
     g.setFont (PanelFonts::makeOptionsFont (juce::jmax (0.42f * bounds.getHeight(), 11.0f)));
     g.drawText (juce::String::fromUTF8 (optionsText), bounds, juce::Justification::centred, true);
 
     if (updateAvailable)
     {
-        g.setColour (updateDotColour.withAlpha (0.8f));
+        g.setColour (PanelPalette::updateDot.withAlpha (0.8f));
         g.fillEllipse (bounds.getRight() - 9.0f, bounds.getY() + 3.0f, 7.0f, 7.0f);
     }
 }

@@ -54,30 +54,27 @@ void HalcyneAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
 
     if (const auto toggle = findHitArea (layout, "mode_toggle", width, height); toggle && toggle->contains (position))
     {
-        ParameterChanges::setOn (tree, "studio", ! isStudioMode());
-        applyMode();
+        toggleStudioMode();
         return;
     }
 
     if (const auto stack = findHitArea (layout, "layer_stack", width, height); stack && stack->contains (position))
     {
-        ParameterChanges::setValue (tree, "morbel", (float) layerCountAt (*stack, position));
+        ParameterChanges::setValue (tree, ParameterIds::morbel, (float) layerCountAt (*stack, position));
         repaint();
         return;
     }
 
     if (const auto freeze = findHitArea (layout, "freeze", width, height); freeze && freeze->contains (position))
     {
-        const auto* frozen = tree.getRawParameterValue ("freeze");
-        ParameterChanges::setOn (tree, "freeze", ! (frozen != nullptr && frozen->load() > 0.5f));
+        ParameterChanges::setOn (tree, ParameterIds::freeze, ! SwitchParameter::isOn (getParameterValue (ParameterIds::freeze)));
         repaint();
         return;
     }
 
     if (const auto anim = findHitArea (layout, "anim", width, height); anim && anim->contains (position))
     {
-        ParameterChanges::setOn (tree, "animate", ! isAnimationOn());
-        updateAnimationTimer();
+        toggleAnimation();
         return;
     }
 

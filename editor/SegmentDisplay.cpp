@@ -1,5 +1,7 @@
 #include "SegmentDisplay.h"
 
+#include "PanelPalette.h"
+
 // clang-format off
 const std::array<int, 10> sevenSegmentDigitMasks {
     0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F
@@ -16,10 +18,6 @@ const std::array<int, 36> fourteenSegmentCharacterMasks {
 
 namespace
 {
-    const juce::Colour lcdBody { 0xFF0A130A };
-    const juce::Colour lcdGlow { 0xFF39FF14 };
-    const juce::Colour lcdLit { 0xFF86FF42 };
-
     bool isBitSet (int mask, int bit) { return (mask & (1 << bit)) != 0; }
 
     // Filling with a fully transparent colour leaves every pixel as it was, so such
@@ -49,7 +47,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
     const float h = panel.getHeight();
     const float corner = 0.24f * h;
 
-    g.setColour (lcdBody);
+    g.setColour (PanelPalette::lcdBody);
     g.fillRoundedRectangle (panel, corner);
 
     // Darkens the upper half only: below the midline the gradient's last, transparent colour applies.
@@ -61,7 +59,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawRoundedRectangle (panel.reduced (0.5f), corner, 1.0f);
 
-    g.setColour (lcdGlow.withAlpha (0.22f));
+    g.setColour (PanelPalette::lcdGlow.withAlpha (0.22f));
     g.drawRoundedRectangle (panel.reduced (1.3f), 0.85f * corner, 1.0f);
 
     const juce::Rectangle<float> textArea (panel.getX() + 0.26f * h,
@@ -79,7 +77,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
     if (total > gap)
         total -= gap;
 
-    const auto unlit = lcdGlow.withAlpha (0.1f);
+    const auto unlit = PanelPalette::lcdGlow.withAlpha (0.1f);
     float pen = textArea.getCentreX() - total / 2.0f;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
@@ -88,7 +86,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
         if (c == '.')
         {
             const float d = 0.55f * pointWidth;
-            g.setColour (lcdLit);
+            g.setColour (PanelPalette::lcdLit);
             g.fillEllipse (pen + 0.15f * pointWidth, textArea.getBottom() - d, d, d);
             pen += pointWidth;
             continue;
@@ -96,7 +94,7 @@ void drawLcdText (juce::Graphics& g, const juce::Rectangle<float>& panel, const 
 
         // Anything that is not a digit still takes a cell and shows the faint unlit segments.
         const int mask = (c >= '0' && c <= '9') ? sevenSegmentDigitMasks[(size_t) (c - '0')] : 0;
-        drawSevenSegDigit (g, { pen, textArea.getY(), digitWidth, ih }, mask, lcdLit, unlit);
+        drawSevenSegDigit (g, { pen, textArea.getY(), digitWidth, ih }, mask, PanelPalette::lcdLit, unlit);
         pen += digitWidth + gap;
     }
 }

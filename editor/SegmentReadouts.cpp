@@ -1,6 +1,7 @@
 #include "HalcyneAudioProcessorEditor.h"
 
 #include "EditorGeometry.h"
+#include "PanelPalette.h"
 #include "SegmentDisplay.h"
 
 #include <map>
@@ -10,22 +11,20 @@ namespace
     /** Design-space centres of the 58 by 22 panels used when a skin has no usable
         "lcd_" component for one of the six basic knobs. */
     const std::map<juce::String, juce::Point<float>> lcdFallbackCentres {
-        { "morbel", { 728.0f, 470.0f } },
-        { "detune", { 144.0f, 828.0f } },
-        { "span", { 452.0f, 799.0f } },
-        { "valve", { 544.0f, 356.0f } },
-        { "width", { 372.0f, 1012.0f } },
-        { "mix", { 1026.0f, 1012.0f } },
+        { ParameterIds::morbel, { 728.0f, 470.0f } },
+        { ParameterIds::detune, { 144.0f, 828.0f } },
+        { ParameterIds::span, { 452.0f, 799.0f } },
+        { ParameterIds::valve, { 544.0f, 356.0f } },
+        { ParameterIds::width, { 372.0f, 1012.0f } },
+        { ParameterIds::mix, { 1026.0f, 1012.0f } },
     };
-
-    const juce::Colour presetLit { 0xFF8DFF4A };
 }
 
 juce::String HalcyneAudioProcessorEditor::formatParameterText (const char* id) const
 {
     const float value = getParameterValue (id);
 
-    if (juce::String (id) == "morbel")
+    if (juce::String (id) == ParameterIds::morbel)
         return juce::String (value, 1);
 
     return juce::String (juce::roundToInt (value * 100.0f));
@@ -68,7 +67,7 @@ void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
         chevron.lineTo (cx + tipSide, cy);
         chevron.lineTo (cx - tipSide, cy + s);
 
-        g.setColour (presetLit);
+        g.setColour (PanelPalette::presetLit);
         g.strokePath (chevron, juce::PathStrokeType (juce::jmax (0.07f * cell.getHeight(), 1.5f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     };
 
@@ -86,7 +85,7 @@ void HalcyneAudioProcessorEditor::drawPresetBar (juce::Graphics& g)
 
     const auto name = processorRef.getCurrentPresetName();
     drawSegmentText (g, nameArea.translated (1.5f, 2.0f), name, juce::Colours::black.withAlpha (0.6f), juce::Colours::transparentBlack);
-    drawSegmentText (g, nameArea, name, presetLit, juce::Colours::transparentBlack);
+    drawSegmentText (g, nameArea, name, PanelPalette::presetLit, juce::Colours::transparentBlack);
 }
 
 juce::Rectangle<float> HalcyneAudioProcessorEditor::getPresetBarBounds() const

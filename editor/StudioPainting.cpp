@@ -2,13 +2,14 @@
 
 #include "EditorGeometry.h"
 #include "LabPainters.h"
+#include "StudioPalette.h"
 
 #include <cmath>
 
 void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
 {
-    const auto accent = juce::Colour (0xFFD6FF3A);
-    const float m = mainKnobIntensity (getParameterValue ("morbel"));
+    const auto& accent = StudioPalette::accent;
+    const float m = mainKnobIntensity (getParameterValue (ParameterIds::morbel));
     const float out = processorRef.engine.outputLevel.load();
     const float level = juce::jlimit (0.0f, 1.0f, 0.4f * m + 0.22f + 0.6f * out);
 
@@ -39,7 +40,7 @@ void HalcyneAudioProcessorEditor::paintStudioOverlay (juce::Graphics& g)
 
     drawAnimToggle (g);
 
-    for (const auto* id : { "morbel", "detune", "span", "valve", "width", "mix" })
+    for (const auto* id : { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::valve, ParameterIds::width, ParameterIds::mix })
         drawLcd (g, id, formatParameterText (id));
 
     drawPresetBar (g);

@@ -1,5 +1,7 @@
 #include "TourOverlay.h"
 
+#include "PanelPalette.h"
+
 namespace
 {
     constexpr int cardWidth = 360;
@@ -8,13 +10,6 @@ namespace
     constexpr int targetGap = 16;
     constexpr int buttonWidth = 86;
     constexpr int buttonHeight = 28;
-
-    const juce::Colour accent { 0xFFD82CFF };
-    const juce::Colour buttonColour { 0xFF1A1F2E };
-    const juce::Colour buttonOnColour { 0xFF2A3144 };
-    const juce::Colour cardColour { 0xFF101521 };
-    const juce::Colour bodyColour { 0xFFE5E8F0 };
-    const juce::Colour counterColour { 0xFF9BA3B7 };
 
     bool hasArea (juce::Rectangle<int> r)
     {
@@ -28,11 +23,11 @@ namespace
         // A soft glow: the outer rings are the stronger ones, fading towards the frame.
         for (int i = 6; i >= 1; --i)
         {
-            g.setColour (accent.withAlpha (0.05f * (float) i));
+            g.setColour (PanelPalette::tourAccent.withAlpha (0.05f * (float) i));
             g.drawRoundedRectangle (frame.expanded (1.5f * (float) i), 10.0f, 2.0f);
         }
 
-        g.setColour (accent);
+        g.setColour (PanelPalette::tourAccent);
         g.drawRoundedRectangle (frame, 10.0f, 2.0f);
     }
 }
@@ -44,8 +39,8 @@ TourOverlay::TourOverlay()
 
     for (auto* button : { &backButton, &nextButton, &skipButton })
     {
-        button->setColour (juce::TextButton::buttonColourId, buttonColour);
-        button->setColour (juce::TextButton::buttonOnColourId, buttonOnColour);
+        button->setColour (juce::TextButton::buttonColourId, PanelPalette::tourButton);
+        button->setColour (juce::TextButton::buttonOnColourId, PanelPalette::tourButtonOn);
         button->setColour (juce::TextButton::textColourOnId, juce::Colours::white);
         button->setColour (juce::TextButton::textColourOffId, juce::Colours::white);
     }
@@ -187,23 +182,23 @@ void TourOverlay::paint (juce::Graphics& g)
         drawTargetRings (g, step.target);
 
     const auto cardArea = card.toFloat();
-    g.setColour (cardColour);
+    g.setColour (PanelPalette::tourCard);
     g.fillRoundedRectangle (cardArea, 10.0f);
-    g.setColour (accent.withAlpha (0.7f));
+    g.setColour (PanelPalette::tourAccent.withAlpha (0.7f));
     g.drawRoundedRectangle (cardArea, 10.0f, 1.5f);
 
     auto textArea = card.reduced (14).withTrimmedBottom (36);
     const auto titleArea = textArea.removeFromTop (22);
 
-    g.setColour (accent);
+    g.setColour (PanelPalette::tourAccent);
     g.setFont (juce::Font (15.0f, juce::Font::bold));
     g.drawText (step.title, titleArea, juce::Justification::topLeft, false);
 
-    g.setColour (bodyColour);
+    g.setColour (PanelPalette::tourBody);
     g.setFont (juce::Font (12.5f, juce::Font::plain));
     g.drawFittedText (step.body, textArea, juce::Justification::topLeft, 6);
 
-    g.setColour (counterColour);
+    g.setColour (PanelPalette::tourCounter);
     g.setFont (juce::Font (10.5f, juce::Font::plain));
     const auto counter = "Step " + juce::String (currentStep + 1) + " of " + juce::String ((int) steps.size());
     g.drawText (counter, juce::Rectangle<int> (card.getX() + 14, card.getBottom() - 14, 100, 12),

@@ -19,12 +19,8 @@ namespace UpdateCheck
     inline constexpr int maxVersionFileBytes = 64 * 1024;
 
     /** Base address of the maker's web site (the build setting HALCYNE_SITE_URL
-        unless replaced). Message thread only. */
+        unless a test replaced it). Message thread only. */
     juce::String getSiteUrl();
-
-    /** Replaces the base address for the rest of the process, e.g. with a local
-        server in tests. Message thread only. */
-    void setSiteUrl (const juce::String& newSiteUrl);
 
     /** The version file: <site>/downloads/hx-version.json. */
     juce::URL getVersionFileUrl();
@@ -33,12 +29,14 @@ namespace UpdateCheck
     juce::URL getProductPageUrl();
 
     /** Reads the version file at url and returns its "version" property as text;
-        empty on any failure (no answer, not a JSON object, no "version", a body
-        longer than maxVersionFileBytes). Blocks: call it off the message thread. */
+        empty on any failure (no answer, an answer other than 2xx, a body longer
+        than maxVersionFileBytes or not valid UTF-8, not a JSON object, no
+        "version"). Blocks: call it off the message thread. */
     juce::String fetchVersionText (const juce::URL& url);
 
     /** 1 when candidate is the higher dotted version, -1 when the lower, 0 when they
-        are equal; missing trailing pieces count as 0. */
+        are equal; missing trailing pieces count as 0. Pieces compare by their
+        leading integers, of any length. */
     int compareVersions (const juce::String& candidate, const juce::String& reference);
 
     /** True when versionText names a version above currentVersion. */
@@ -53,6 +51,14 @@ namespace UpdateCheck
 
     ResultMessage describeResult (bool newer, const juce::String& versionText);
 
-    /** Checks started whose worker has not finished yet. */
-    int getNumChecksInFlight();
+    /** Test seams: they let tests point the check at a local server and wait for the
+        workers they started. Nothing outside the tests calls them. */
+    namespace TestSeams
+    {
+        /** Replaces the base address for the rest of the process. Message thread only. */
+        void setSiteUrl (const juce::String& newSiteUrl);
+
+        /** Checks started whose worker has not finished yet. */
+        int getNumChecksInFlight();
+    }
 }

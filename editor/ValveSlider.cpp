@@ -1,5 +1,7 @@
 #include "ValveSlider.h"
 
+#include "StudioPalette.h"
+
 #include <cmath>
 
 namespace
@@ -80,10 +82,6 @@ bool ValveSlider::isOnWholeDevicePixels (float scale) const
 
 void ValveSlider::paintStudioKnob (juce::Graphics& g)
 {
-    const juce::Colour body (0xFF0A0E06);
-    const juce::Colour lime (0xFFC6FF36);
-    const juce::Colour highlight (0xFFEAFFB4);
-
     const auto bounds = getLocalBounds().toFloat();
     const float cx = bounds.getCentreX();
     const float cy = bounds.getCentreY();
@@ -106,28 +104,28 @@ void ValveSlider::paintStudioKnob (juce::Graphics& g)
         g.strokePath (arc, strokeOf (strokeWidth), juce::AffineTransform());
     };
 
-    g.setColour (body);
+    g.setColour (StudioPalette::knobBody);
     g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
 
-    g.setColour (lime.withAlpha (hovered ? 0.4f : 0.22f));
+    g.setColour (StudioPalette::knobLime.withAlpha (hovered ? 0.4f : 0.22f));
     g.drawEllipse (cx - 0.98f * radius, cy - 0.98f * radius, 1.96f * radius, 1.96f * radius, 0.04f * radius);
 
     juce::Path track;
     track.addCentredArc (cx, cy, arcRadius, arcRadius, 0.0f, startAngle, endAngle, true);
-    g.setColour (lime.withAlpha (0.12f));
+    g.setColour (StudioPalette::knobLime.withAlpha (0.12f));
     g.strokePath (track, strokeOf (0.13f * radius), juce::AffineTransform());
 
     // Widest and faintest first, so the glow sits under the bright core.
-    drawValueArc (0.34f * radius, lime.withAlpha (hovered ? 0.3f : 0.2f));
-    drawValueArc (0.18f * radius, lime.withAlpha (hovered ? 0.7f : 0.55f));
-    drawValueArc (0.09f * radius, highlight.withAlpha (hovered ? 1.0f : 0.92f));
+    drawValueArc (0.34f * radius, StudioPalette::knobLime.withAlpha (hovered ? 0.3f : 0.2f));
+    drawValueArc (0.18f * radius, StudioPalette::knobLime.withAlpha (hovered ? 0.7f : 0.55f));
+    drawValueArc (0.09f * radius, StudioPalette::knobHighlight.withAlpha (hovered ? 1.0f : 0.92f));
 
     const float pointerX = cx + arcRadius * std::sin (valueAngle);
     const float pointerY = cy - arcRadius * std::cos (valueAngle);
 
-    g.setColour (lime.withAlpha (0.45f));
+    g.setColour (StudioPalette::knobLime.withAlpha (0.45f));
     g.fillEllipse (pointerX - 0.2f * radius, pointerY - 0.2f * radius, 0.4f * radius, 0.4f * radius);
 
-    g.setColour (highlight);
+    g.setColour (StudioPalette::knobHighlight);
     g.fillEllipse (pointerX - 0.09f * radius, pointerY - 0.09f * radius, 0.18f * radius, 0.18f * radius);
 }

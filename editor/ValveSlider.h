@@ -16,9 +16,13 @@ public:
 
     bool studioStyle = false;
     juce::Image knobImage;
-    bool cacheRotatedFace = true; // false draws the Lab face afresh on every paint
 
 private:
+    // Test seam: tests that compare cached frames with frames drawn afresh switch the
+    // cache off through EditorTestAccess; nothing else touches it.
+    friend struct EditorTestAccess;
+    bool cacheRotatedFace = true; // false draws the Lab face afresh on every paint
+
     void paintStudioKnob (juce::Graphics& g);
     bool isOnWholeDevicePixels (float scale) const;
 

@@ -1,9 +1,5 @@
 #include "FactoryPrograms.h"
 
-const std::array<const char*, 8> knobParameterIds {
-    "morbel", "detune", "span", "valve", "width", "mix", "drive", "drift"
-};
-
 // clang-format off
 const std::array<FactoryProgram, 11> factoryPrograms { {
     //  name                  morbel detune span  valve width mix   drive drift   freeze

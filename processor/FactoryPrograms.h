@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterIds.h"
+
 #include <array>
 
 /** One built-in program: its name, the eight knob values in the order morbel,
@@ -10,8 +12,5 @@ struct FactoryProgram
     std::array<float, 8> knobValues;
     bool freeze;
 };
-
-/** Parameter ids of the eight knobs, in the order of FactoryProgram::knobValues. */
-extern const std::array<const char*, 8> knobParameterIds;
 
 extern const std::array<FactoryProgram, 11> factoryPrograms;

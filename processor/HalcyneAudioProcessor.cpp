@@ -2,6 +2,7 @@
 
 #include "FactoryPrograms.h"
 #include "HalcyneAudioProcessorEditor.h"
+#include "SmootherTargets.h"
 
 #include <cstdlib>
 
@@ -19,16 +20,16 @@ HalcyneAudioProcessor::HalcyneAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , parameters (*this, nullptr, "PARAMS", createParameterLayout())
 {
-    morbelParam = parameters.getRawParameterValue ("morbel");
-    detuneParam = parameters.getRawParameterValue ("detune");
-    spanParam = parameters.getRawParameterValue ("span");
-    valveParam = parameters.getRawParameterValue ("valve");
-    widthParam = parameters.getRawParameterValue ("width");
-    mixParam = parameters.getRawParameterValue ("mix");
-    driveParam = parameters.getRawParameterValue ("drive");
-    driftParam = parameters.getRawParameterValue ("drift");
-    freezeParam = parameters.getRawParameterValue ("freeze");
-    bypassParam = parameters.getRawParameterValue ("bypass");
+    morbelParam = parameters.getRawParameterValue (ParameterIds::morbel);
+    detuneParam = parameters.getRawParameterValue (ParameterIds::detune);
+    spanParam = parameters.getRawParameterValue (ParameterIds::span);
+    valveParam = parameters.getRawParameterValue (ParameterIds::valve);
+    widthParam = parameters.getRawParameterValue (ParameterIds::width);
+    mixParam = parameters.getRawParameterValue (ParameterIds::mix);
+    driveParam = parameters.getRawParameterValue (ParameterIds::drive);
+    driftParam = parameters.getRawParameterValue (ParameterIds::drift);
+    freezeParam = parameters.getRawParameterValue (ParameterIds::freeze);
+    bypassParam = parameters.getRawParameterValue (ParameterIds::bypass);
 
     // A program chosen from the environment: text that is not a number reads
     // as 0, and numbers outside the table are ignored by setCurrentProgram.
@@ -74,18 +75,13 @@ void HalcyneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         buffer.clear (channel, 0, numSamples);
 
     // Bypassed blocks pass through untouched and the engine keeps its state.
-    if (bypassParam->load() > 0.5f)
+    if (SwitchParameter::isOn (bypassParam->load()))
         return;
 
-    engine.smoothedLayers.setTargetValue (juce::jmin (morbelParam->load(), 8.0f));
-    engine.smoothedDetune.setTargetValue (detuneParam->load());
-    engine.smoothedSpan.setTargetValue (spanParam->load());
-    engine.smoothedValve.setTargetValue (valveParam->load());
-    engine.smoothedWidth.setTargetValue (widthParam->load());
-    engine.smoothedMix.setTargetValue (mixParam->load());
-    engine.smoothedDrive.setTargetValue (driveParam->load());
-    engine.smoothedDrift.setTargetValue (driftParam->load());
-    engine.smoothedFreeze.setTargetValue (freezeParam->load() > 0.5f ? 1.0f : 0.0f);
+    const EngineSettings settings { { morbelParam->load(), detuneParam->load(), spanParam->load(), valveParam->load(),
+                                      widthParam->load(), mixParam->load(), driveParam->load(), driftParam->load() },
+                                    SwitchParameter::isOn (freezeParam->load()) };
+    forEachSmootherTarget (engine, settings, [] (auto& smoother, float target) { smoother.setTargetValue (target); });
 
     engine.process (buffer);
 }
@@ -112,7 +108,7 @@ bool HalcyneAudioProcessor::isMidiEffect() const
 
 juce::AudioProcessorParameter* HalcyneAudioProcessor::getBypassParameter() const
 {
-    return parameters.getParameter ("bypass");
+    return parameters.getParameter (ParameterIds::bypass);
 }
 
 juce::AudioProcessorEditor* HalcyneAudioProcessor::createEditor()
@@ -149,7 +145,7 @@ void HalcyneAudioProcessor::setCurrentProgram (int index)
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (program.knobValues[knob]));
 
     // animate, bypass and studio are the user's settings, not part of a program.
-    if (auto* freeze = parameters.getParameter ("freeze"))
+    if (auto* freeze = parameters.getParameter (ParameterIds::freeze))
         freeze->setValueNotifyingHost (program.freeze ? 1.0f : 0.0f);
 }
 

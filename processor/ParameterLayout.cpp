@@ -19,17 +19,17 @@ namespace
 juce::AudioProcessorValueTreeState::ParameterLayout HalcyneAudioProcessor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (makeFloat ("morbel", "Morbel", 1.0f, 8.0f, 0.01f, 3.0f),
-                makeFloat ("detune", "Detune", 0.0f, 1.0f, 0.001f, 0.3f),
-                makeFloat ("span", "Span", 0.0f, 1.0f, 0.001f, 0.6f),
-                makeFloat ("valve", "Valve", 0.0f, 1.0f, 0.001f, 0.0f),
-                makeFloat ("width", "Width", 0.0f, 1.0f, 0.001f, 0.6f),
-                makeFloat ("mix", "Mix", 0.0f, 1.0f, 0.001f, 0.85f),
-                makeFloat ("drive", "Drive", 0.0f, 1.0f, 0.001f, 0.0f),
-                makeFloat ("drift", "Drift", 0.0f, 1.0f, 0.001f, 0.0f),
-                makeBool ("freeze", "Freeze", false),
-                makeBool ("animate", "Animation", true),
-                makeBool ("bypass", "Bypass", false),
-                makeBool ("studio", "Studio Mode", false));
+    layout.add (makeFloat (ParameterIds::morbel, "Morbel", 1.0f, 8.0f, 0.01f, 3.0f),
+                makeFloat (ParameterIds::detune, "Detune", 0.0f, 1.0f, 0.001f, 0.3f),
+                makeFloat (ParameterIds::span, "Span", 0.0f, 1.0f, 0.001f, 0.6f),
+                makeFloat (ParameterIds::valve, "Valve", 0.0f, 1.0f, 0.001f, 0.0f),
+                makeFloat (ParameterIds::width, "Width", 0.0f, 1.0f, 0.001f, 0.6f),
+                makeFloat (ParameterIds::mix, "Mix", 0.0f, 1.0f, 0.001f, 0.85f),
+                makeFloat (ParameterIds::drive, "Drive", 0.0f, 1.0f, 0.001f, 0.0f),
+                makeFloat (ParameterIds::drift, "Drift", 0.0f, 1.0f, 0.001f, 0.0f),
+                makeBool (ParameterIds::freeze, "Freeze", false),
+                makeBool (ParameterIds::animate, "Animation", true),
+                makeBool (ParameterIds::bypass, "Bypass", false),
+                makeBool (ParameterIds::studio, "Studio Mode", false));
     return layout;
 }

@@ -87,18 +87,18 @@ TEST_F (EditorFixture, OpensAt1086By814WithItsKnobsAttachedAndTheTourHidden)
     EXPECT_EQ (tour.getParentComponent(), editor.get());
     EXPECT_EQ (tour.getBounds(), editor->getLocalBounds());
     // Added after the knobs, so it lies above all of them.
-    EXPECT_GT (editor->getIndexOfChildComponent (&tour), editor->getIndexOfChildComponent (&knob ("drift")));
+    EXPECT_GT (editor->getIndexOfChildComponent (&tour), editor->getIndexOfChildComponent (&knob (ParameterIds::drift)));
 }
 
 TEST_F (EditorFixture, MovingAKnobSetsItsParameter)
 {
-    auto& k = knob ("mix");
+    auto& k = knob (ParameterIds::mix);
     k.setValue (k.proportionOfLengthToValue (0.25), juce::sendNotificationSync);
-    EXPECT_NEAR (processor.parameters.getParameter ("mix")->getValue(), 0.25f, 1.0e-3f);
+    EXPECT_NEAR (processor.parameters.getParameter (ParameterIds::mix)->getValue(), 0.25f, 1.0e-3f);
 
-    setParameter (processor, "detune", 0.75f);
+    setParameter (processor, ParameterIds::detune, 0.75f);
     pumpMessages();
-    EXPECT_NEAR (knob ("detune").valueToProportionOfLength (knob ("detune").getValue()), 0.75, 1.0e-3);
+    EXPECT_NEAR (knob (ParameterIds::detune).valueToProportionOfLength (knob (ParameterIds::detune).getValue()), 0.75, 1.0e-3);
 }
 
 TEST_F (EditorFixture, KnobsSitOnTheirCirclesAtEverySize)
@@ -110,13 +110,13 @@ TEST_F (EditorFixture, KnobsSitOnTheirCirclesAtEverySize)
         juce::Rectangle<int> bounds;
     };
     const Case cases[] = {
-        { 1086, 814, "morbel", { 452, 154, 178, 178 } },
-        { 1086, 814, "detune", { 132, 581, 54, 54 } },
-        { 1448, 1086, "morbel", { 602, 206, 238, 238 } },
-        { 1448, 1086, "detune", { 176, 775, 72, 72 } },
-        { 1448, 1086, "drift", { 1088, 773, 72, 72 } },
-        { 724, 543, "detune", { 88, 388, 36, 36 } }, // top 387.5 rounds up
-        { 1448, 800, "morbel", { 633, 152, 175, 175 } }, // squeezed: the height scale sets the side
+        { 1086, 814, ParameterIds::morbel, { 452, 154, 178, 178 } },
+        { 1086, 814, ParameterIds::detune, { 132, 581, 54, 54 } },
+        { 1448, 1086, ParameterIds::morbel, { 602, 206, 238, 238 } },
+        { 1448, 1086, ParameterIds::detune, { 176, 775, 72, 72 } },
+        { 1448, 1086, ParameterIds::drift, { 1088, 773, 72, 72 } },
+        { 724, 543, ParameterIds::detune, { 88, 388, 36, 36 } }, // top 387.5 rounds up
+        { 1448, 800, ParameterIds::morbel, { 633, 152, 175, 175 } }, // squeezed: the height scale sets the side
     };
 
     for (const auto& c : cases)
@@ -142,11 +142,11 @@ TEST_F (EditorFixture, KnobsSitOnTheirCirclesAtEverySize)
 TEST_F (EditorFixture, AKnobMissingFromTheLayoutGetsNoBounds)
 {
     SkinLayout empty;
-    editor->placeKnob (knob ("span"), "span", empty);
-    EXPECT_EQ (knob ("span").getBounds(), juce::Rectangle<int>());
+    editor->placeKnob (knob (ParameterIds::span), ParameterIds::span, empty);
+    EXPECT_EQ (knob (ParameterIds::span).getBounds(), juce::Rectangle<int>());
 
-    editor->placeKnob (knob ("span"), "no_such_knob", Access::labLayout (*editor));
-    EXPECT_EQ (knob ("span").getBounds(), juce::Rectangle<int>());
+    editor->placeKnob (knob (ParameterIds::span), "no_such_knob", Access::labLayout (*editor));
+    EXPECT_EQ (knob (ParameterIds::span).getBounds(), juce::Rectangle<int>());
 }
 
 TEST_F (EditorFixture, QueriesReadTheParameters)
@@ -156,16 +156,16 @@ TEST_F (EditorFixture, QueriesReadTheParameters)
     EXPECT_EQ (&editor->getActiveLayout(), &Access::labLayout (*editor));
     EXPECT_EQ (editor->getActiveBackground(), Access::labBackground (*editor));
 
-    setParameter (processor, "studio", 1.0f);
-    setParameter (processor, "animate", 0.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
+    setParameter (processor, ParameterIds::animate, 0.0f);
     EXPECT_TRUE (editor->isStudioMode());
     EXPECT_FALSE (editor->isAnimationOn());
     EXPECT_EQ (&editor->getActiveLayout(), &Access::studioLayout (*editor));
     EXPECT_EQ (editor->getActiveBackground(), Access::studioBackground (*editor));
 
-    setParameter (processor, "morbel", 1.0f);
-    EXPECT_FLOAT_EQ (editor->getParameterValue ("morbel"), 8.0f);
-    EXPECT_FLOAT_EQ (editor->getParameterValue ("studio"), 1.0f);
+    setParameter (processor, ParameterIds::morbel, 1.0f);
+    EXPECT_FLOAT_EQ (editor->getParameterValue (ParameterIds::morbel), 8.0f);
+    EXPECT_FLOAT_EQ (editor->getParameterValue (ParameterIds::studio), 1.0f);
     EXPECT_FLOAT_EQ (editor->getParameterValue ("no_such_parameter"), 0.0f);
 }
 
@@ -179,13 +179,13 @@ TEST_F (EditorFixture, TimerRunsAt30HzWhileAnimationIsOnAndTheClockResumes)
     const float afterThreeTicks = Access::animTime (*editor);
     EXPECT_FLOAT_EQ (afterThreeTicks, 3.0f / 30.0f);
 
-    setParameter (processor, "animate", 0.0f);
+    setParameter (processor, ParameterIds::animate, 0.0f);
     editor->updateAnimationTimer();
     EXPECT_FALSE (Access::isTimerRunning (*editor));
     pumpMessages (120);
     EXPECT_FLOAT_EQ (Access::animTime (*editor), afterThreeTicks);
 
-    setParameter (processor, "animate", 1.0f);
+    setParameter (processor, ParameterIds::animate, 1.0f);
     editor->updateAnimationTimer();
     EXPECT_TRUE (Access::isTimerRunning (*editor));
     Access::timerCallback (*editor);
@@ -213,7 +213,7 @@ TEST_F (EditorFixture, ClockWrapsToZeroAfterPassingOneMillionSeconds)
 
 TEST_F (EditorFixture, EditorBuiltWithAnimationOffHasNoTimer)
 {
-    setParameter (processor, "animate", 0.0f);
+    setParameter (processor, ParameterIds::animate, 0.0f);
     rebuildEditor();
     EXPECT_FALSE (Access::isTimerRunning (*editor));
     pumpMessages (120);
@@ -239,22 +239,22 @@ TEST_F (EditorFixture, ApplyModeMovesAndRestylesEveryKnob)
 
     expectSkin (false);
 
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     editor->applyMode();
     expectSkin (true);
 
     editor->setSize (1448, 1086);
     expectSkin (true);
-    EXPECT_EQ (knob ("morbel").getBounds(), juce::Rectangle<int> (604, 177, 228, 228));
+    EXPECT_EQ (knob (ParameterIds::morbel).getBounds(), juce::Rectangle<int> (604, 177, 228, 228));
 
-    setParameter (processor, "studio", 0.0f);
+    setParameter (processor, ParameterIds::studio, 0.0f);
     editor->applyMode();
     expectSkin (false);
 }
 
 TEST_F (EditorFixture, EditorBuiltInStudioModeStartsWithStudioKnobs)
 {
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     rebuildEditor();
     for (const auto* id : Access::knobIds)
     {
@@ -269,12 +269,12 @@ TEST_F (EditorFixture, FollowsASkinAndAnimationChangeFromOutside)
 {
     // As a preset or a restored state would: from another thread, then from a state replace.
     std::thread ([this] {
-        setParameter (processor, "studio", 1.0f);
-        setParameter (processor, "animate", 0.0f);
+        setParameter (processor, ParameterIds::studio, 1.0f);
+        setParameter (processor, ParameterIds::animate, 0.0f);
     }).join();
 
     // Nothing happens inside the parameter callbacks themselves.
-    EXPECT_FALSE (knob ("morbel").studioStyle);
+    EXPECT_FALSE (knob (ParameterIds::morbel).studioStyle);
     EXPECT_TRUE (Access::isTimerRunning (*editor));
 
     pumpMessages();
@@ -290,9 +290,9 @@ TEST_F (EditorFixture, FollowsASkinAndAnimationChangeFromOutside)
     auto state = processor.parameters.copyState();
     for (auto child : state)
     {
-        if (child.getProperty ("id") == "studio")
+        if (child.getProperty ("id") == ParameterIds::studio)
             child.setProperty ("value", 0.0f, nullptr);
-        if (child.getProperty ("id") == "animate")
+        if (child.getProperty ("id") == ParameterIds::animate)
             child.setProperty ("value", 1.0f, nullptr);
     }
     processor.parameters.replaceState (state);
@@ -311,13 +311,13 @@ TEST_F (EditorFixture, FollowsASkinAndAnimationChangeFromOutside)
 
 TEST_F (EditorFixture, AnOutsideChangeStillPendingWhenTheEditorClosesIsDropped)
 {
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     editor.reset();
     pumpMessages();
 
     // The processor lives on and a new editor follows the parameter as usual.
     rebuildEditor();
-    EXPECT_TRUE (knob ("morbel").studioStyle);
+    EXPECT_TRUE (knob (ParameterIds::morbel).studioStyle);
 }
 
 TEST (ParameterWatcher, FoldsChangesFromAnyThreadIntoOneCallOnTheMessageThread)
@@ -325,7 +325,7 @@ TEST (ParameterWatcher, FoldsChangesFromAnyThreadIntoOneCallOnTheMessageThread)
     HalcyneAudioProcessor processor;
     std::atomic<int> calls { 0 };
     std::atomic<bool> calledOnMessageThread { true };
-    ParameterWatcher watcher (processor.parameters, { "studio", "animate" }, [&] {
+    ParameterWatcher watcher (processor.parameters, { ParameterIds::studio, ParameterIds::animate }, [&] {
         ++calls;
         if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
             calledOnMessageThread = false;
@@ -334,8 +334,8 @@ TEST (ParameterWatcher, FoldsChangesFromAnyThreadIntoOneCallOnTheMessageThread)
     std::thread ([&] {
         for (int i = 0; i < 20; ++i)
         {
-            setParameter (processor, "studio", (float) (i % 2));
-            setParameter (processor, "animate", (float) (i % 2));
+            setParameter (processor, ParameterIds::studio, (float) (i % 2));
+            setParameter (processor, ParameterIds::animate, (float) (i % 2));
         }
     }).join();
     EXPECT_EQ (calls.load(), 0);
@@ -345,8 +345,8 @@ TEST (ParameterWatcher, FoldsChangesFromAnyThreadIntoOneCallOnTheMessageThread)
     EXPECT_TRUE (calledOnMessageThread.load());
 
     // Other parameters are not watched.
-    setParameter (processor, "morbel", 0.7f);
-    setParameter (processor, "freeze", 1.0f);
+    setParameter (processor, ParameterIds::morbel, 0.7f);
+    setParameter (processor, ParameterIds::freeze, 1.0f);
     pumpMessages();
     EXPECT_EQ (calls.load(), 1);
 }
@@ -356,10 +356,10 @@ TEST (ParameterWatcher, CallsNothingAfterItIsDestroyed)
     HalcyneAudioProcessor processor;
     int calls = 0;
     {
-        ParameterWatcher watcher (processor.parameters, { "studio" }, [&] { ++calls; });
-        setParameter (processor, "studio", 1.0f);
+        ParameterWatcher watcher (processor.parameters, { ParameterIds::studio }, [&] { ++calls; });
+        setParameter (processor, ParameterIds::studio, 1.0f);
     }
-    setParameter (processor, "studio", 0.0f);
+    setParameter (processor, ParameterIds::studio, 0.0f);
     pumpMessages();
     EXPECT_EQ (calls, 0);
 }

@@ -60,11 +60,11 @@ TEST (LabOverlay, DarkensTheCornersInLabButNotInStudio)
 TEST (LabOverlay, DripsMoveWithTheClockOnlyWhileAnimating)
 {
     EditorUnderTest fixture (false);
-    fixture.set ("morbel", 6.0f);
-    fixture.set ("detune", 0.8f);
-    fixture.set ("span", 0.5f);
+    fixture.set (ParameterIds::morbel, 6.0f);
+    fixture.set (ParameterIds::detune, 0.8f);
+    fixture.set (ParameterIds::span, 0.5f);
 
-    fixture.set ("animate", 1.0f);
+    fixture.set (ParameterIds::animate, 1.0f);
     fixture.animTime() = 1.0f;
     const auto early = fixture.renderOverlay();
     EXPECT_TRUE (areIdentical (early, fixture.renderOverlay()));
@@ -75,7 +75,7 @@ TEST (LabOverlay, DripsMoveWithTheClockOnlyWhileAnimating)
     const auto& layout = EditorTestAccess::labLayout (*fixture.editor);
     const float sx = 1086.0f / 1448.0f, sy = 814.0f / 1086.0f;
     juce::RectangleList<int> dripColumns;
-    for (const auto* id : { "morbel", "detune", "span" })
+    for (const auto* id : { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span })
         dripColumns.add (dripColumn (layout.findKnobGeometry (id), sx, sy));
     for (int y = 0; y < early.getHeight(); ++y)
     {
@@ -90,7 +90,7 @@ TEST (LabOverlay, DripsMoveWithTheClockOnlyWhileAnimating)
     EXPECT_FALSE (differingArea (early, later).isEmpty());
 
     // Animation off: no drips, so the clock changes nothing; the rest still shows.
-    fixture.set ("animate", 0.0f);
+    fixture.set (ParameterIds::animate, 0.0f);
     fixture.animTime() = 1.0f;
     const auto still = fixture.renderOverlay();
     fixture.animTime() = 1.4f;
@@ -98,14 +98,14 @@ TEST (LabOverlay, DripsMoveWithTheClockOnlyWhileAnimating)
     EXPECT_NEAR (alphaAt (still, 0, still.getHeight() - 1), 0.68f * 255.0f, 3.0f);
 
     // Where a drip was drawn under the main knob, only the halo and the shade remain.
-    const auto mainDrips = dripColumn (layout.findKnobGeometry ("morbel"), sx, sy);
+    const auto mainDrips = dripColumn (layout.findKnobGeometry (ParameterIds::morbel), sx, sy);
     EXPECT_FALSE (differingArea (early.getClippedImage (mainDrips), still.getClippedImage (mainDrips)).isEmpty());
 }
 
 TEST (LabOverlay, GlowsAndHalosFollowTheirKnobs)
 {
     EditorUnderTest fixture (false);
-    fixture.set ("animate", 0.0f);
+    fixture.set (ParameterIds::animate, 0.0f);
     const float sx = 1086.0f / 1448.0f, sy = 814.0f / 1086.0f;
     const auto& layout = EditorTestAccess::labLayout (*fixture.editor);
 
@@ -114,17 +114,17 @@ TEST (LabOverlay, GlowsAndHalosFollowTheirKnobs)
     const int probeX = juce::roundToInt ((tube.getX() - 0.3f * tube.getWidth()) * sx);
     const int probeY = juce::roundToInt (tube.getCentreY() * sy);
 
-    fixture.set ("detune", 0.0f);
+    fixture.set (ParameterIds::detune, 0.0f);
     const auto dim = fixture.renderOverlay().getPixelAt (probeX, probeY);
-    fixture.set ("detune", 1.0f);
+    fixture.set (ParameterIds::detune, 1.0f);
     const auto bright = fixture.renderOverlay().getPixelAt (probeX, probeY);
     EXPECT_GT (bright.getAlpha(), dim.getAlpha());
     EXPECT_GT (bright.getRed(), bright.getBlue()) << "yellow";
 
     // The main knob's halo: the same from four layers up, dimmer at one.
-    const auto knob = layout.findKnobGeometry ("morbel");
+    const auto knob = layout.findKnobGeometry (ParameterIds::morbel);
     const int haloX = juce::roundToInt (knob.cx * sx), haloY = juce::roundToInt ((knob.cy - 0.5f * knob.r) * sy);
-    const auto haloAt = [&] (float morbel) { fixture.set ("morbel", morbel); return fixture.renderOverlay().getPixelAt (haloX, haloY); };
+    const auto haloAt = [&] (float morbel) { fixture.set (ParameterIds::morbel, morbel); return fixture.renderOverlay().getPixelAt (haloX, haloY); };
     EXPECT_EQ (haloAt (4.0f), haloAt (8.0f));
     EXPECT_LT (haloAt (1.0f).getAlpha(), haloAt (4.0f).getAlpha());
     EXPECT_LE (haloAt (8.0f).getAlpha(), (int) (0.22f * 255.0f) + 2) << "the halo alone, above the vignette's clear middle";

@@ -151,7 +151,7 @@ TEST_F (Menus, ModeAndAnimationEntriesFollowTheParameters)
     for (const auto& c : cases)
     {
         setStudio (c.studio);
-        set ("animate", c.animate ? 1.0f : 0.0f);
+        set (ParameterIds::animate, c.animate ? 1.0f : 0.0f);
         const juce::String tick = c.animate ? " (ticked)" : "";
 
         const auto preset = presetMenu();
@@ -237,7 +237,7 @@ TEST_F (Menus, ChoosingInTheOpenMenusRunsTheirActions)
 {
     EditorTestAccess::openOptionsMenu (*editor);
     ASSERT_TRUE (chooseInOpenMenu ("Animation"));
-    ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return value ("animate") < 0.5f; }, 2000));
+    ASSERT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! SwitchParameter::isOn (value (ParameterIds::animate)); }, 2000));
     EXPECT_FALSE (EditorTestAccess::isTimerRunning (*editor));
 
     EditorTestAccess::openPresetMenu (*editor);
@@ -289,7 +289,7 @@ TEST_F (Menus, PresetMenuResultsSelectPrograms)
 
     EditorTestAccess::handlePresetMenuResult (*editor, 11, {});
     EXPECT_EQ (processor.getCurrentProgram(), 10);
-    EXPECT_FLOAT_EQ (value ("freeze"), 1.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::freeze), 1.0f);
 
     EditorTestAccess::handlePresetMenuResult (*editor, 1, {});
     EXPECT_EQ (processor.getCurrentProgram(), 0);
@@ -297,21 +297,21 @@ TEST_F (Menus, PresetMenuResultsSelectPrograms)
 
 TEST_F (Menus, PresetMenuResultLoadsTheCapturedUserPreset)
 {
-    set ("studio", 1.0f);
-    set ("animate", 0.0f);
-    set ("morbel", 7.0f);
+    set (ParameterIds::studio, 1.0f);
+    set (ParameterIds::animate, 0.0f);
+    set (ParameterIds::morbel, 7.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Seven"));
     const auto files = processor.getUserPresetFiles();
     ASSERT_EQ (files.size(), 1);
 
-    set ("studio", 0.0f);
-    set ("animate", 1.0f);
-    set ("morbel", 2.0f);
+    set (ParameterIds::studio, 0.0f);
+    set (ParameterIds::animate, 1.0f);
+    set (ParameterIds::morbel, 2.0f);
     editor->applyMode();
     editor->updateAnimationTimer();
 
     EditorTestAccess::handlePresetMenuResult (*editor, 1000, files);
-    EXPECT_FLOAT_EQ (value ("morbel"), 7.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::morbel), 7.0f);
     EXPECT_EQ (processor.getCurrentProgram(), -1);
     EXPECT_EQ (processor.getCurrentPresetName(), "Seven");
 
@@ -328,7 +328,7 @@ TEST_F (Menus, PresetMenuResultForAVanishedUserPresetChangesNothing)
     ASSERT_TRUE (files[0].deleteFile());
 
     processor.setCurrentProgram (2);
-    set ("morbel", 6.0f);
+    set (ParameterIds::morbel, 6.0f);
     const auto before = snapshot();
 
     EditorTestAccess::handlePresetMenuResult (*editor, 1000, files);
@@ -348,7 +348,7 @@ TEST_F (Menus, PresetMenuResultsForEditorActions)
     EXPECT_FALSE (editor->isStudioMode());
 
     EditorTestAccess::handlePresetMenuResult (*editor, 9012, {});
-    EXPECT_FLOAT_EQ (value ("animate"), 0.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::animate), 0.0f);
     EXPECT_FALSE (EditorTestAccess::isTimerRunning (*editor));
     EditorTestAccess::handlePresetMenuResult (*editor, 9012, {});
     EXPECT_TRUE (EditorTestAccess::isTimerRunning (*editor));
@@ -391,7 +391,7 @@ TEST_F (Menus, OptionsMenuResults)
     EXPECT_TRUE (EditorTestAccess::morbelKnob (*editor).studioStyle);
 
     EditorTestAccess::handleOptionsMenuResult (*editor, 4);
-    EXPECT_FLOAT_EQ (value ("animate"), 0.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::animate), 0.0f);
     EXPECT_FALSE (EditorTestAccess::isTimerRunning (*editor));
 
     // 7 asks for a check that ends in a box; the site here is a closed local port.

@@ -26,15 +26,15 @@ namespace
 
     void apply (EditorUnderTest& fixture, const ParameterSet& set)
     {
-        fixture.set ("morbel", set.morbel);
-        fixture.set ("detune", set.detune);
-        fixture.set ("span", set.span);
-        fixture.set ("valve", set.valve);
-        fixture.set ("width", set.width);
-        fixture.set ("mix", set.mix);
-        fixture.set ("drive", set.drive);
-        fixture.set ("drift", set.drift);
-        fixture.set ("animate", set.animate ? 1.0f : 0.0f);
+        fixture.set (ParameterIds::morbel, set.morbel);
+        fixture.set (ParameterIds::detune, set.detune);
+        fixture.set (ParameterIds::span, set.span);
+        fixture.set (ParameterIds::valve, set.valve);
+        fixture.set (ParameterIds::width, set.width);
+        fixture.set (ParameterIds::mix, set.mix);
+        fixture.set (ParameterIds::drive, set.drive);
+        fixture.set (ParameterIds::drift, set.drift);
+        fixture.set (ParameterIds::animate, set.animate ? 1.0f : 0.0f);
         fixture.processor.engine.outputLevel.store (set.output);
     }
 
@@ -118,11 +118,11 @@ TEST (CachedFrames, FollowASkinChangeAndATourThatShowsUp)
     apply (fixture, parameterSets[1]);
     fixture.renderFrame (false);
 
-    fixture.set ("studio", 1.0f);
+    fixture.set (ParameterIds::studio, 1.0f);
     fixture.editor->applyMode();
     EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
 
-    fixture.set ("studio", 0.0f);
+    fixture.set (ParameterIds::studio, 0.0f);
     fixture.editor->applyMode();
     EXPECT_LE (maxChannelDifference (fixture.renderFrame (true), fixture.renderFrame (false)), tolerance);
 
@@ -156,9 +156,9 @@ TEST (CachedFrames, TurnKnobFacesWithTheirValuesUnderWholeAndFractionalScales)
     {
         for (const float value : { 0.0f, 0.37f, 1.0f })
         {
-            fixture.set ("detune", value);
-            fixture.set ("mix", 1.0f - value);
-            fixture.set ("morbel", 1.0f + 7.0f * value);
+            fixture.set (ParameterIds::detune, value);
+            fixture.set (ParameterIds::mix, 1.0f - value);
+            fixture.set (ParameterIds::morbel, 1.0f + 7.0f * value);
             EXPECT_LE (maxChannelDifference (renderScaled (true, scale), renderScaled (false, scale)), tolerance)
                 << "scale " << scale << ", value " << value;
         }

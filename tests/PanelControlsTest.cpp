@@ -51,7 +51,7 @@ class LayerStack : public PanelControls, public ::testing::WithParamInterface<La
 TEST_P (LayerStack, LightsOneCellPerWholeLayerFromTheBottomOrTheLeft)
 {
     const auto& c = GetParam();
-    setParameter ("morbel", c.morbel);
+    setParameter (ParameterIds::morbel, c.morbel);
 
     // Lab: 41 by 278, vertical.
     const auto labStack = scaled ({ 1239.0f, 740.0f, 41.0f, 278.0f });
@@ -59,7 +59,7 @@ TEST_P (LayerStack, LightsOneCellPerWholeLayerFromTheBottomOrTheLeft)
     EXPECT_EQ (litPattern (lab, labStack, true), c.verticalFromTop) << "morbel " << c.morbel;
 
     // Studio: 267 by 31, horizontal.
-    setParameter ("studio", 1.0f);
+    setParameter (ParameterIds::studio, 1.0f);
     const auto studioStack = scaled ({ 585.0f, 451.0f, 267.0f, 31.0f });
     const auto studio = render ([&] (juce::Graphics& g) { editor.drawExtraControls (g); });
     EXPECT_EQ (litPattern (studio, studioStack, false), c.horizontalFromLeft) << "morbel " << c.morbel;
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P (Morbel, LayerStack,
 
 TEST_F (PanelControls, LayerCellsAreInsetWithinTheirSlices)
 {
-    setParameter ("morbel", 8.0f);
+    setParameter (ParameterIds::morbel, 8.0f);
     const auto stack = scaled ({ 1239.0f, 740.0f, 41.0f, 278.0f });
     const auto canvas = render ([&] (juce::Graphics& g) { editor.drawExtraControls (g); });
 
@@ -94,7 +94,7 @@ TEST_F (PanelControls, LayerCellsAreInsetWithinTheirSlices)
 
 TEST_F (PanelControls, MissingLayerStackOrFreezeComponentSkipsOnlyThatControl)
 {
-    setParameter ("freeze", 1.0f);
+    setParameter (ParameterIds::freeze, 1.0f);
     auto& comps = EditorTestAccess::labLayout (editor).comps;
     comps.erase ("layer_stack");
     comps["freeze"] = { 100.0f, 100.0f, 0.0f, 50.0f };
@@ -130,7 +130,7 @@ TEST_F (PanelControls, FreezeOnDrawsTheGlowAroundThePushedButton)
     EXPECT_EQ (PixelProbe::count (off, isGlow), 0);
     EXPECT_EQ (PixelProbe::count (off, isImage), 0);
 
-    setParameter ("freeze", 1.0f);
+    setParameter (ParameterIds::freeze, 1.0f);
     const auto on = render ([&] (juce::Graphics& g) { editor.drawExtraControls (g); });
 
     // The glow ellipse reaches half the button's width beyond each side and 0.42 of its height above and below.
@@ -158,7 +158,7 @@ TEST_F (PanelControls, FreezeOnDrawsTheGlowAroundThePushedButton)
 
 TEST_F (PanelControls, FreezeWithoutAValidImageDrawsNeitherGlowNorImage)
 {
-    setParameter ("freeze", 1.0f);
+    setParameter (ParameterIds::freeze, 1.0f);
     EditorTestAccess::freezePushedImage (editor) = juce::Image();
     const auto canvas = render ([&] (juce::Graphics& g) { editor.drawExtraControls (g); });
     EXPECT_EQ (PixelProbe::count (canvas, isGlow), 0);
@@ -186,7 +186,7 @@ TEST_F (PanelControls, AnimationToggleShowsTheLedHaloAndLabel)
     EXPECT_TRUE (PixelProbe::isNear (PixelProbe::at (on, inHalo.x, inHalo.y), ledOn.withAlpha (0.35f), 3));
     const auto onLabel = PixelProbe::boundsOf (on, isLabel, labelArea).toFloat();
 
-    setParameter ("animate", 0.0f);
+    setParameter (ParameterIds::animate, 0.0f);
     const auto off = render ([&] (juce::Graphics& g) { editor.drawAnimToggle (g); });
     EXPECT_TRUE (PixelProbe::isNear (PixelProbe::at (off, ledCentre.x, ledCentre.y), ledOff, 1));
     EXPECT_FALSE (PixelProbe::isVisible (PixelProbe::at (off, inHalo.x, inHalo.y)));

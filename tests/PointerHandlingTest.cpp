@@ -42,9 +42,9 @@ TEST_F (PointerHandling, LabLayerStackIsVerticalWithEightAtTheTop)
 
     for (const auto& c : cases)
     {
-        set ("morbel", untouchedMorbel);
+        set (ParameterIds::morbel, untouchedMorbel);
         press (c.x, c.y);
-        EXPECT_FLOAT_EQ (value ("morbel"), c.expectedMorbel == miss ? untouchedMorbel : (float) c.expectedMorbel)
+        EXPECT_FLOAT_EQ (value (ParameterIds::morbel), c.expectedMorbel == miss ? untouchedMorbel : (float) c.expectedMorbel)
             << "press at " << c.x << ", " << c.y;
     }
 }
@@ -67,9 +67,9 @@ TEST_F (PointerHandling, StudioLayerStackIsHorizontalWithOneAtTheLeft)
 
     for (const auto& c : cases)
     {
-        set ("morbel", untouchedMorbel);
+        set (ParameterIds::morbel, untouchedMorbel);
         press (c.x, c.y);
-        EXPECT_FLOAT_EQ (value ("morbel"), c.expectedMorbel == miss ? untouchedMorbel : (float) c.expectedMorbel)
+        EXPECT_FLOAT_EQ (value (ParameterIds::morbel), c.expectedMorbel == miss ? untouchedMorbel : (float) c.expectedMorbel)
             << "press at " << c.x << ", " << c.y;
     }
 }
@@ -78,12 +78,12 @@ TEST_F (PointerHandling, HitAreasFollowTheEditorSize)
 {
     editor->setSize (724, 543); // half the design size
 
-    set ("morbel", untouchedMorbel);
+    set (ParameterIds::morbel, untouchedMorbel);
     press (640.0f, 400.0f); // design x 1280: the stack's right edge
-    EXPECT_FLOAT_EQ (value ("morbel"), untouchedMorbel);
+    EXPECT_FLOAT_EQ (value (ParameterIds::morbel), untouchedMorbel);
 
     press (625.0f, 372.5f); // design (1250, 745)
-    EXPECT_FLOAT_EQ (value ("morbel"), 8.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::morbel), 8.0f);
 }
 
 TEST_F (PointerHandling, LayoutComponentWithoutWidthIsSkipped)
@@ -91,7 +91,7 @@ TEST_F (PointerHandling, LayoutComponentWithoutWidthIsSkipped)
     auto& stack = EditorTestAccess::labLayout (*editor).comps["layer_stack"];
     stack.setWidth (0.0f);
 
-    set ("morbel", untouchedMorbel);
+    set (ParameterIds::morbel, untouchedMorbel);
     const auto before = snapshot();
     press (1239.0f, 745.0f);
     EXPECT_EQ (snapshot(), before);
@@ -198,12 +198,12 @@ TEST_F (PointerHandling, LeftPressOnOptionsButtonOpensOptionsMenu)
 
 TEST_F (PointerHandling, MiddlePressActsLikeLeftPress)
 {
-    set ("morbel", untouchedMorbel);
+    set (ParameterIds::morbel, untouchedMorbel);
     press (1250.0f, 745.0f, middle);
-    EXPECT_FLOAT_EQ (value ("morbel"), 8.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::morbel), 8.0f);
 
     press (1150.0f, 980.0f, middle);
-    EXPECT_FLOAT_EQ (value ("freeze"), 1.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::freeze), 1.0f);
     EXPECT_EQ (findOpenMenuWindow(), nullptr);
 }
 
@@ -215,11 +215,11 @@ TEST_F (PointerHandling, FreezePressFlipsFreeze)
         const auto& layout = studio ? EditorTestAccess::studioLayout (*editor) : EditorTestAccess::labLayout (*editor);
         const auto area = layout.findCompBounds ("freeze");
 
-        set ("freeze", 0.0f);
+        set (ParameterIds::freeze, 0.0f);
         press (area.getCentreX(), area.getCentreY());
-        EXPECT_FLOAT_EQ (value ("freeze"), 1.0f) << (studio ? "Studio" : "Lab");
+        EXPECT_FLOAT_EQ (value (ParameterIds::freeze), 1.0f) << (studio ? "Studio" : "Lab");
         press (area.getCentreX(), area.getCentreY());
-        EXPECT_FLOAT_EQ (value ("freeze"), 0.0f) << (studio ? "Studio" : "Lab");
+        EXPECT_FLOAT_EQ (value (ParameterIds::freeze), 0.0f) << (studio ? "Studio" : "Lab");
     }
 }
 
@@ -228,29 +228,29 @@ TEST_F (PointerHandling, AnimationPressFlipsAnimationAndTimer)
     ASSERT_TRUE (EditorTestAccess::isTimerRunning (*editor));
 
     press (60.0f, 150.0f); // Lab anim (45, 145, 138, 24)
-    EXPECT_FLOAT_EQ (value ("animate"), 0.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::animate), 0.0f);
     EXPECT_FALSE (EditorTestAccess::isTimerRunning (*editor));
 
     press (60.0f, 150.0f);
-    EXPECT_FLOAT_EQ (value ("animate"), 1.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::animate), 1.0f);
     EXPECT_TRUE (EditorTestAccess::isTimerRunning (*editor));
 }
 
 TEST_F (PointerHandling, ModeTogglePressSwitchesSkinAndKnobs)
 {
     auto& morbelKnob = EditorTestAccess::morbelKnob (*editor);
-    const auto studioCircle = EditorTestAccess::studioLayout (*editor).findKnobGeometry ("morbel");
-    const auto labCircle = EditorTestAccess::labLayout (*editor).findKnobGeometry ("morbel");
+    const auto studioCircle = EditorTestAccess::studioLayout (*editor).findKnobGeometry (ParameterIds::morbel);
+    const auto labCircle = EditorTestAccess::labLayout (*editor).findKnobGeometry (ParameterIds::morbel);
     const auto boundsOf = [] (KnobGeometry k) { return juce::Rectangle<float> (k.cx - k.r, k.cy - k.r, 2 * k.r, 2 * k.r).toNearestInt(); };
 
     press (1200.0f, 50.0f); // Lab mode_toggle (1149, 33, 143, 40)
-    EXPECT_FLOAT_EQ (value ("studio"), 1.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::studio), 1.0f);
     EXPECT_TRUE (editor->isStudioMode());
     EXPECT_TRUE (morbelKnob.studioStyle);
     EXPECT_EQ (morbelKnob.getBounds(), boundsOf (studioCircle));
 
     press (1180.0f, 55.0f); // Studio mode_toggle (1123, 42, 120, 32)
-    EXPECT_FLOAT_EQ (value ("studio"), 0.0f);
+    EXPECT_FLOAT_EQ (value (ParameterIds::studio), 0.0f);
     EXPECT_FALSE (morbelKnob.studioStyle);
     EXPECT_EQ (morbelKnob.getBounds(), boundsOf (labCircle));
 }

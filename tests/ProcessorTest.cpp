@@ -16,6 +16,8 @@ namespace
         float minimum, maximum, step, defaultValue;
     };
 
+    // The ids are spelt out here, not taken from ParameterIds: they are what stored
+    // states and preset files hold, so this table pins them.
     const std::array<ExpectedParameter, 12> expectedParameters { {
         { "morbel", "Morbel", false, 1.0f, 8.0f, 0.01f, 3.0f },
         { "detune", "Detune", false, 0.0f, 1.0f, 0.001f, 0.3f },
@@ -67,7 +69,7 @@ namespace
         for (size_t i = 0; i < knobIds.size(); ++i)
             EXPECT_NEAR (parameterValue (processor, knobIds[i]), program.knobs[i], tolerance) << program.name << " " << knobIds[i];
 
-        EXPECT_EQ (parameterValue (processor, "freeze"), program.freeze ? 1.0f : 0.0f) << program.name;
+        EXPECT_EQ (parameterValue (processor, ParameterIds::freeze), program.freeze ? 1.0f : 0.0f) << program.name;
     }
 
     juce::AudioProcessor::BusesLayout makeLayout (std::optional<juce::AudioChannelSet> input,
@@ -165,7 +167,7 @@ TEST (ProcessorParameters, FreshProcessorStartsAtDefaultsWithProgramZero)
     expectDefaults (processor);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getCurrentPresetName(), "Instant Wall");
-    EXPECT_EQ (processor.getBypassParameter(), processor.parameters.getParameter ("bypass"));
+    EXPECT_EQ (processor.getBypassParameter(), processor.parameters.getParameter (ParameterIds::bypass));
     EXPECT_EQ (processor.getName(), "Halcyne Veyra");
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
@@ -216,25 +218,25 @@ TEST (ProcessorPrograms, IndexesOutsideTheTableAreIgnored)
 TEST (ProcessorPrograms, SelectionLeavesAnimateBypassAndStudioAlone)
 {
     HalcyneAudioProcessor processor;
-    setParameter (processor, "animate", 0.0f);
-    setParameter (processor, "bypass", 1.0f);
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::animate, 0.0f);
+    setParameter (processor, ParameterIds::bypass, 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
 
     HostNotifications host;
     processor.addListener (&host);
     processor.setCurrentProgram (10);
     processor.removeListener (&host);
 
-    EXPECT_EQ (parameterValue (processor, "animate"), 0.0f);
-    EXPECT_EQ (parameterValue (processor, "bypass"), 1.0f);
-    EXPECT_EQ (parameterValue (processor, "studio"), 1.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::animate), 0.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::bypass), 1.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::studio), 1.0f);
 
     // The host hears about the eight knobs and freeze, and nothing else.
     EXPECT_EQ (host.indexes, (std::set<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 }));
 
     // Freeze follows the program both ways.
     processor.setCurrentProgram (3);
-    EXPECT_EQ (parameterValue (processor, "freeze"), 0.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::freeze), 0.0f);
 }
 
 struct PresetVariableCase
@@ -264,9 +266,9 @@ TEST_P (ProcessorPresetVariable, SelectsOnlyProgramsInTheTable)
     EXPECT_EQ (processor.getCurrentPresetName(), program.name);
     expectProgramValues (processor, program);
 
-    EXPECT_EQ (parameterValue (processor, "animate"), 1.0f);
-    EXPECT_EQ (parameterValue (processor, "bypass"), 0.0f);
-    EXPECT_EQ (parameterValue (processor, "studio"), 0.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::animate), 1.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::bypass), 0.0f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::studio), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (HxPreset,
@@ -395,7 +397,7 @@ TEST_F (ProcessorBlocks, BypassPassesInputAndHoldsTheEngine)
     fillWithSignal (warmUp);
     process (warmUp);
 
-    setParameter (processor, "bypass", 1.0f);
+    setParameter (processor, ParameterIds::bypass, 1.0f);
     processor.setCurrentProgram (9);
     processor.engine.outputLevel = 0.42f;
     const auto targetsBefore = smootherTargets (processor.engine);
@@ -418,7 +420,7 @@ TEST_F (ProcessorBlocks, BypassPassesInputAndHoldsTheEngine)
     EXPECT_EQ (processor.engine.lfoPhase, phasesBefore);
 
     // Once bypass is off the engine picks up the program chosen meanwhile.
-    setParameter (processor, "bypass", 0.0f);
+    setParameter (processor, ParameterIds::bypass, 0.0f);
     process (buffer);
     EXPECT_EQ (processor.engine.smoothedLayers.getTargetValue(), 7.0f);
     EXPECT_EQ (processor.engine.smoothedFreeze.getTargetValue(), 1.0f);
@@ -431,7 +433,7 @@ TEST (ProcessorBlocksWithExtraOutputs, BypassSilencesOutputsBeyondTheInputs)
     ASSERT_EQ (processor.getTotalNumInputChannels(), 1);
     ASSERT_EQ (processor.getTotalNumOutputChannels(), 2);
     processor.prepareToPlay (44100.0, 128);
-    setParameter (processor, "bypass", 1.0f);
+    setParameter (processor, ParameterIds::bypass, 1.0f);
 
     // The second channel arrives holding whatever the host left in it.
     juce::AudioBuffer<float> buffer (2, 128);

@@ -45,18 +45,18 @@ TEST_P (ReadoutText, ShowsOneDecimalForTheMainKnobAndWholePercentForTheOthers)
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, ReadoutText,
-                          ::testing::Values (FormatCase { "morbel", 3.0f, "3.0" },
-                                             FormatCase { "morbel", 2.5f, "2.5" },
-                                             FormatCase { "morbel", 8.0f, "8.0" },
-                                             FormatCase { "morbel", 1.0f, "1.0" },
-                                             FormatCase { "morbel", 2.99f, "3.0" },
-                                             FormatCase { "morbel", 4.04f, "4.0" },
-                                             FormatCase { "mix", 0.85f, "85" },
-                                             FormatCase { "detune", 0.0f, "0" },
-                                             FormatCase { "width", 1.0f, "100" },
-                                             FormatCase { "drive", 0.377f, "38" },
-                                             FormatCase { "drift", 0.064f, "6" },
-                                             FormatCase { "valve", 0.999f, "100" }));
+                          ::testing::Values (FormatCase { ParameterIds::morbel, 3.0f, "3.0" },
+                                             FormatCase { ParameterIds::morbel, 2.5f, "2.5" },
+                                             FormatCase { ParameterIds::morbel, 8.0f, "8.0" },
+                                             FormatCase { ParameterIds::morbel, 1.0f, "1.0" },
+                                             FormatCase { ParameterIds::morbel, 2.99f, "3.0" },
+                                             FormatCase { ParameterIds::morbel, 4.04f, "4.0" },
+                                             FormatCase { ParameterIds::mix, 0.85f, "85" },
+                                             FormatCase { ParameterIds::detune, 0.0f, "0" },
+                                             FormatCase { ParameterIds::width, 1.0f, "100" },
+                                             FormatCase { ParameterIds::drive, 0.377f, "38" },
+                                             FormatCase { ParameterIds::drift, 0.064f, "6" },
+                                             FormatCase { ParameterIds::valve, 0.999f, "100" }));
 
 TEST_F (ReadoutsEditor, ReadoutOfAnIdWithoutParameterShowsZero)
 {
@@ -68,7 +68,7 @@ TEST_F (ReadoutsEditor, ReadoutIsDrawnInItsLayoutComponentScaledToTheEditor)
 {
     editor.setSize (1086, 814);
     const auto panel = scaled ({ 183.0f, 862.0f, 58.0f, 20.0f }); // Lab "lcd_detune"
-    const auto canvas = render ([&] (juce::Graphics& g) { editor.drawLcd (g, "detune", ""); });
+    const auto canvas = render ([&] (juce::Graphics& g) { editor.drawLcd (g, ParameterIds::detune, ""); });
 
     const auto drawn = PixelProbe::boundsOf (canvas, PixelProbe::isVisible).toFloat();
     EXPECT_NEAR (drawn.getX(), panel.getX(), 1.0f);
@@ -91,7 +91,7 @@ TEST_F (ReadoutsEditor, ReadoutWithoutUsableComponentUsesItsFallbackOrIsNotDrawn
     // Missing, or present with a width of 0 or less: both count as absent.
     for (auto absent : { 0, 1, 2 })
     {
-        for (const auto& c : { Case { "morbel", { 699.0f, 459.0f, 58.0f, 22.0f } }, Case { "mix", { 997.0f, 1001.0f, 58.0f, 22.0f } } })
+        for (const auto& c : { Case { ParameterIds::morbel, { 699.0f, 459.0f, 58.0f, 22.0f } }, Case { ParameterIds::mix, { 997.0f, 1001.0f, 58.0f, 22.0f } } })
         {
             const auto key = "lcd_" + juce::String (c.id);
             if (absent == 0)
@@ -110,7 +110,7 @@ TEST_F (ReadoutsEditor, ReadoutWithoutUsableComponentUsesItsFallbackOrIsNotDrawn
         comps.erase ("lcd_drive");
         if (absent > 0)
             comps["lcd_drive"] = { 300.0f, 300.0f, absent == 1 ? 0.0f : -10.0f, 20.0f };
-        const auto canvas = render ([&] (juce::Graphics& g) { editor.drawLcd (g, "drive", "37"); });
+        const auto canvas = render ([&] (juce::Graphics& g) { editor.drawLcd (g, ParameterIds::drive, "37"); });
         EXPECT_EQ (PixelProbe::count (canvas, PixelProbe::isVisible), 0) << "drive, case " << absent;
     }
 }
@@ -234,7 +234,7 @@ TEST_F (ReadoutsEditor, PresetBarAndArrowAnchorFallBackWithoutTheirComponents)
 
     // A usable "preset_arrow" component replaces the anchor's fallback.
     EditorTestAccess::studioLayout (editor).comps["preset_arrow"] = { 100.0f, 200.0f, 30.0f, 20.0f };
-    setParameter ("studio", 1.0f);
+    setParameter (ParameterIds::studio, 1.0f);
     EXPECT_EQ (editor.getPresetArrowBounds(), scaled ({ 100.0f, 200.0f, 30.0f, 20.0f }));
     EXPECT_EQ (editor.getPresetBarBounds(), scaled ({ 874.0f, 799.0f, 523.0f, 53.0f })); // Studio "preset"
 }

@@ -1,16 +1,25 @@
 #include "ProcessorTestSupport.h"
+#include "support/Deadline.h"
+
+#include "CheckedXmlReader.h"
+#include "StrictText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
+#include <string>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace
 {
     const std::map<juce::String, float> defaults {
-        { "morbel", 3.0f }, { "detune", 0.3f }, { "span", 0.6f }, { "valve", 0.0f },
-        { "width", 0.6f }, { "mix", 0.85f }, { "drive", 0.0f }, { "drift", 0.0f },
-        { "freeze", 0.0f }, { "animate", 1.0f }, { "bypass", 0.0f }, { "studio", 0.0f },
+        { ParameterIds::morbel, 3.0f }, { ParameterIds::detune, 0.3f }, { ParameterIds::span, 0.6f }, { ParameterIds::valve, 0.0f },
+        { ParameterIds::width, 0.6f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::drift, 0.0f },
+        { ParameterIds::freeze, 0.0f }, { ParameterIds::animate, 1.0f }, { ParameterIds::bypass, 0.0f }, { ParameterIds::studio, 0.0f },
     };
 
     void expectValues (HalcyneAudioProcessor& processor, const std::map<juce::String, float>& expected)
@@ -62,17 +71,39 @@ namespace
 
     /** A state block holding the given text, laid out as copyXmlToBinary lays
         out XML: magic number, text length, UTF-8 text, terminating zero. */
-    juce::MemoryBlock binaryXml (const juce::String& xmlText)
+    juce::MemoryBlock binaryXml (const std::string& xmlText)
     {
         juce::MemoryBlock block;
         {
             juce::MemoryOutputStream out (block, false);
             out.writeInt (0x21324356);
-            out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-            out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+            out.writeInt ((int) xmlText.size());
+            out.write (xmlText.data(), xmlText.size());
             out.writeByte (0);
         }
         return block;
+    }
+
+    /** A "PARAMS" root around `levels` nested elements. */
+    std::string nestedTree (int levels)
+    {
+        std::string text = "<PARAMS>";
+
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+
+        return text + "</PARAMS>";
+    }
+
+    /** A tree that sets morbel to 1.5, padded with a comment to `size` bytes. */
+    std::string paddedTree (size_t size)
+    {
+        const std::string head = R"(<PARAMS><PARAM id="morbel" value="1.5"/><!--)";
+        const std::string tail = "--></PARAMS>";
+        return head + std::string (size - head.size() - tail.size(), 'x') + tail;
     }
 
     void restore (HalcyneAudioProcessor& processor, const juce::MemoryBlock& block)
@@ -80,37 +111,43 @@ namespace
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 
+    /** restore, failing the test when it does not return within a few seconds. */
+    void restoreWithinDeadline (HalcyneAudioProcessor& processor, const juce::MemoryBlock& block, const std::string& what)
+    {
+        finishWithin (5s, "restoring " + what, [&] { restore (processor, block); return true; });
+    }
+
     /** Program 9, Studio skin, animation off: nothing at its default. */
     void makeEverythingNonDefault (HalcyneAudioProcessor& processor)
     {
         processor.setCurrentProgram (9);
-        setParameter (processor, "studio", 1.0f);
-        setParameter (processor, "animate", 0.0f);
-        setParameter (processor, "bypass", 1.0f);
+        setParameter (processor, ParameterIds::studio, 1.0f);
+        setParameter (processor, ParameterIds::animate, 0.0f);
+        setParameter (processor, ParameterIds::bypass, 1.0f);
     }
 }
 
 TEST (ProcessorState, RoundTripBringsBackAllTwelveParameters)
 {
     HalcyneAudioProcessor saved;
-    setParameter (saved, "morbel", 5.5f);
-    setParameter (saved, "detune", 0.123f);
-    setParameter (saved, "mix", 0.33f);
-    setParameter (saved, "freeze", 1.0f);
-    setParameter (saved, "studio", 1.0f);
-    setParameter (saved, "bypass", 1.0f);
+    setParameter (saved, ParameterIds::morbel, 5.5f);
+    setParameter (saved, ParameterIds::detune, 0.123f);
+    setParameter (saved, ParameterIds::mix, 0.33f);
+    setParameter (saved, ParameterIds::freeze, 1.0f);
+    setParameter (saved, ParameterIds::studio, 1.0f);
+    setParameter (saved, ParameterIds::bypass, 1.0f);
     const auto block = stateOf (saved);
     const auto savedValues = parameterSnapshot (saved);
 
     HalcyneAudioProcessor running;
-    setParameter (running, "animate", 0.0f);
+    setParameter (running, ParameterIds::animate, 0.0f);
     running.setCurrentProgram (4);
     restore (running, block);
 
     EXPECT_EQ (parameterSnapshot (running), savedValues);
-    EXPECT_EQ (parameterValue (running, "animate"), 1.0f);
-    EXPECT_EQ (parameterValue (running, "freeze"), 1.0f);
-    EXPECT_EQ (parameterValue (running, "studio"), 1.0f);
+    EXPECT_EQ (parameterValue (running, ParameterIds::animate), 1.0f);
+    EXPECT_EQ (parameterValue (running, ParameterIds::freeze), 1.0f);
+    EXPECT_EQ (parameterValue (running, ParameterIds::studio), 1.0f);
 
     // The program and name are not part of the state.
     EXPECT_EQ (running.getCurrentProgram(), 4);
@@ -141,15 +178,15 @@ TEST (ProcessorState, BlockIsBinaryXmlOfTheParameterTree)
     const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     ASSERT_NE (xml, nullptr);
     expectCompleteTree (processor, *xml);
-    EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::morbel)->getDoubleAttribute ("value"), 6.0, 1.0e-6);
 }
 
 TEST (ProcessorState, RootTagIsComparedWithoutCase)
 {
     HalcyneAudioProcessor processor;
     restore (processor, binaryXml (R"(<params><PARAM id="morbel" value="6.5"/><PARAM id="studio" value="1"/></params>)"));
-    EXPECT_NEAR (parameterValue (processor, "morbel"), 6.5f, 1.0e-5f);
-    EXPECT_EQ (parameterValue (processor, "studio"), 1.0f);
+    EXPECT_NEAR (parameterValue (processor, ParameterIds::morbel), 6.5f, 1.0e-5f);
+    EXPECT_EQ (parameterValue (processor, ParameterIds::studio), 1.0f);
 
     // The tree keeps its own type, so the next state is written as before.
     const auto block = stateOf (processor);
@@ -219,20 +256,52 @@ namespace
             { "text that is not XML", binaryXml ("morbel=8; mix=1") },
             { "another root element", binaryXml (R"(<STATE><PARAM id="morbel" value="1"/><PARAM id="mix" value="0"/></STATE>)") },
             { "a root named like a child", binaryXml (R"(<PARAM id="morbel" value="1"/>)") },
+            // Hostile blocks: each hangs, crashes or misreads JUCE's XML reader when handed to it unchecked.
+            { "invalid UTF-8 in an attribute value", binaryXml ("<PARAMS><PARAM id=\"detune\" value=\"0\xa3\x93\xa6/><PARAM id=\"mix\" value=\"0.85\"/></PARAMS>") },
+            { "an overlong encoding", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"\xc0\xb1\"/></PARAMS>") },
+            { "an encoded surrogate", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"1\xed\xa0\x80\"/></PARAMS>") },
+            { "a sequence cut at the end", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"0.1\"/></PARAMS>\xe2\x82") },
+            { "30,000 levels deep", binaryXml (nestedTree (30000)) },
+            { "one level deeper than allowed", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/>)" + nestedTree (CheckedXmlReader::maxDepth).substr (8)) },
+            { "larger than the cap", binaryXml (paddedTree (CheckedXmlReader::maxBytes + 1)) },
+            { "a DOCTYPE whose entity expands into elements", binaryXml (R"(<!DOCTYPE PARAMS [<!ENTITY e "<PARAM id='morbel' value='1.5'/>">]><PARAMS>&e;</PARAMS>)") },
+            { "markup inside an entity reference", binaryXml (R"(<PARAMS>&<PARAM id="morbel" value="1.5"/>;</PARAMS>)") },
+            { "a comment inside a tag", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" <!-- x --> /></PARAMS>)") },
+            { "a gap after the opening bracket", binaryXml (R"(<PARAMS>< PARAM id="morbel" value="1.5"/></PARAMS>)") },
+            { "an unterminated comment", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!-- </PARAMS>)") },
+            { "a character reference beyond Unicode", binaryXml (R"(<PARAMS><PARAM id="mix" value="&#x110000;"/></PARAMS>)") },
         };
     }
 }
 
 TEST (ProcessorState, BlocksThatAreNotAParameterTreeChangeNothing)
 {
-    for (const auto& testCase : ignoredBlocks())
+    auto cases = ignoredBlocks();
+
+    // Random text with invalid UTF-8 inside a real tree: JUCE's reader walked past the end of some.
+    const std::string valid = R"(<PARAMS><PARAM id="morbel" value="1.5"/><PARAM id="mix" value="0.25"/></PARAMS>)";
+
+    for (int seed = 0; seed < 64; ++seed)
+    {
+        juce::Random random (seed);
+        auto text = valid;
+        const auto at = (size_t) random.nextInt ((int) text.size() - 4);
+
+        for (size_t i = 0; i < 4; ++i)
+            text[at + i] = (char) (0x80 + random.nextInt (0x80));
+
+        if (! StrictText::isValidUtf8 (text.data(), text.size()))
+            cases.push_back ({ "random invalid UTF-8", binaryXml (text) });
+    }
+
+    for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
         HalcyneAudioProcessor processor;
         makeEverythingNonDefault (processor);
         const auto before = parameterSnapshot (processor);
 
-        restore (processor, testCase.block);
+        restoreWithinDeadline (processor, testCase.block, testCase.name);
 
         EXPECT_EQ (parameterSnapshot (processor), before);
         EXPECT_EQ (processor.getCurrentProgram(), 9);
@@ -271,37 +340,59 @@ namespace
     struct MalformedTreeCase
     {
         const char* name;
-        const char* xml;
-        std::map<juce::String, float> expected; // parameters not named here fall to their defaults
+        std::string xml;
+        std::map<juce::String, float> expected; // parameters not named here keep their values
     };
 
-    const std::vector<MalformedTreeCase> malformedTrees {
-        { "no children", "<PARAMS/>", {} },
-        { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", {} },
-        { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { "morbel", 5.0f }, { "freeze", 1.0f } } },
-        { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { "morbel", 8.0f }, { "mix", 1.0f }, { "freeze", 1.0f }, { "studio", 1.0f } } },
-        { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { "morbel", 1.0f }, { "detune", 0.0f }, { "animate", 0.0f } } },
-        { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { "morbel", 8.0f }, { "width", 0.0f } } },
-        { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", {} },
-        { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", {} },
-        { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { "morbel", 4.5f } } },
-        { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { "morbel", 4.57f }, { "freeze", 1.0f } } },
-        { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { "morbel", 2.0f }, { "mix", 0.25f } } },
-        { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { "drift", 0.5f } } },
-    };
+    const std::map<juce::String, float>& programNineWithStudio()
+    {
+        static const auto values = []
+        {
+            HalcyneAudioProcessor processor;
+            makeEverythingNonDefault (processor);
+            return parameterSnapshot (processor);
+        }();
+        return values;
+    }
+
+    std::vector<MalformedTreeCase> malformedTrees()
+    {
+        return {
+            { "no children", "<PARAMS/>", {} },
+            { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::studio, 0.0f } } },
+            { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { ParameterIds::morbel, 5.0f }, { ParameterIds::freeze, 1.0f } } },
+            { "an older preset without studio", R"(<PARAMS><PARAM id="morbel" value="2"/><PARAM id="mix" value="0.5"/><PARAM id="animate" value="1"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.5f }, { ParameterIds::animate, 1.0f } } },
+            { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::mix, 1.0f }, { ParameterIds::freeze, 1.0f }, { ParameterIds::studio, 1.0f } } },
+            { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { ParameterIds::morbel, 1.0f }, { ParameterIds::detune, 0.0f }, { ParameterIds::animate, 0.0f } } },
+            { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::width, 0.0f } } },
+            { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::studio, 0.0f }, { ParameterIds::span, 0.6f } } },
+            { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::drift, 0.0f }, { ParameterIds::valve, 0.0f }, { ParameterIds::freeze, 0.0f } } },
+            { "exponents beyond any int", R"(<PARAMS><PARAM id="morbel" value="1e99999999999"/><PARAM id="mix" value="-1e99999999999"/><PARAM id="width" value="1e-99999999999"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::width, 0.6f } } },
+            { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { ParameterIds::morbel, 4.5f } } },
+            { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { ParameterIds::morbel, 4.57f }, { ParameterIds::freeze, 1.0f } } },
+            { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.25f } } },
+            { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { ParameterIds::drift, 0.5f } } },
+            // Shapes that the checked reader lets through.
+            { "comments, CDATA, references and other scripts", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- W\xc3\xa4nde -->\n<PARAMS><![CDATA[<PARAM id=\"mix\" value=\"0\"/>]]><PARAM id=\"morbel\" value=\"&#53;\" note=\"\xe5\xa3\x81 &amp; \xf0\x9f\x8e\xb8\"/><?tool x?></PARAMS>", { { ParameterIds::morbel, 5.0f } } },
+            { "close tags inside an attribute value", R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)", { { ParameterIds::morbel, 6.0f } } },
+            { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (CheckedXmlReader::maxDepth - 1).substr (8), { { ParameterIds::morbel, 5.0f } } },
+            { "text after the end and a zero byte", std::string (R"(<PARAMS><PARAM id="mix" value="0.5"/></PARAMS>)") + std::string (1, '\0') + "\xff junk", { { ParameterIds::mix, 0.5f } } },
+            { "exactly as large as the cap", paddedTree (CheckedXmlReader::maxBytes - 9), { { ParameterIds::morbel, 1.5f } } },
+        };
+    }
 }
 
 TEST (ProcessorState, MalformedParameterTreesGiveLegalValues)
 {
-    for (const auto& testCase : malformedTrees)
+    for (const auto& testCase : malformedTrees())
     {
         SCOPED_TRACE (testCase.name);
         HalcyneAudioProcessor processor;
         makeEverythingNonDefault (processor);
 
-        restore (processor, binaryXml (testCase.xml));
+        restoreWithinDeadline (processor, binaryXml (testCase.xml), testCase.name);
 
-        auto expected = defaults;
+        auto expected = programNineWithStudio();
 
         for (const auto& [id, value] : testCase.expected)
             expected[id] = value;
@@ -373,6 +464,14 @@ protected:
         return file;
     }
 
+    juce::File writePresetFolderBytes (const juce::String& name, const std::string& bytes)
+    {
+        presetFolder.createDirectory();
+        const auto file = presetFolder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        return file;
+    }
+
     juce::File documents, kestrune, presetFolder;
     HalcyneAudioProcessor processor;
 };
@@ -417,10 +516,58 @@ TEST_F (UserPresets, SavingLegalisesTheName)
     }
 }
 
+TEST_F (UserPresets, NamesAlwaysGiveAFileDirectlyInTheFolder)
+{
+    // A name that JUCE reads as a home-relative path used to land in the working directory.
+    const auto workingDirectory = documents.getChildFile ("working");
+    workingDirectory.createDirectory();
+    const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (workingDirectory.setAsCurrentWorkingDirectory());
+
+    const juce::String cjk = juce::String::fromUTF8 ("\xe5\xa3\x81"); // 3 bytes in UTF-8
+    const juce::String emoji = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8"); // 4 bytes
+
+    struct Case
+    {
+        juce::String typed;
+        juce::String fileName;
+    };
+
+    const std::vector<Case> cases {
+        { "~", "~.xml" },
+        { "~root", "~root.xml" },
+        { "~/x", "~x.xml" },
+        { " ~ ", "~.xml" },
+        { "..", "...xml" },
+        { "~" + juce::String::repeatedString ("a", 300), "~" + juce::String::repeatedString ("a", 127) + ".xml" },
+        { juce::String::repeatedString (cjk, 200), juce::String::repeatedString (cjk, 78) + ".xml" },
+        { juce::String::repeatedString (emoji, 100), juce::String::repeatedString (emoji, 59) + ".xml" },
+        { "a" + juce::String::repeatedString (cjk, 100), "a" + juce::String::repeatedString (cjk, 78) + ".xml" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed.toStdString());
+        kestrune.deleteRecursively();
+
+        EXPECT_TRUE (processor.saveUserPreset (c.typed));
+        EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray (c.fileName));
+        EXPECT_LE (c.fileName.getNumBytesAsUTF8(), 255u);
+
+        const auto listed = processor.getUserPresetFiles();
+        ASSERT_EQ (listed.size(), 1);
+        EXPECT_EQ (listed[0].getParentDirectory(), presetFolder);
+        EXPECT_TRUE (processor.loadUserPreset (listed[0]));
+    }
+
+    EXPECT_TRUE (workingDirectory.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty());
+    EXPECT_TRUE (previousDirectory.setAsCurrentWorkingDirectory());
+}
+
 TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
 {
     processor.setCurrentProgram (7);
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Molten Copy"));
 
     const auto file = presetFolder.getChildFile ("Molten Copy.xml");
@@ -431,7 +578,7 @@ TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
     const auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
     expectCompleteTree (processor, *xml);
-    EXPECT_EQ (xml->getChildByAttribute ("id", "studio")->getIntAttribute ("value"), 1);
+    EXPECT_EQ (xml->getChildByAttribute ("id", ParameterIds::studio)->getIntAttribute ("value"), 1);
 
     // Saving shows no new name.
     EXPECT_EQ (processor.getCurrentProgram(), 7);
@@ -440,15 +587,15 @@ TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
 
 TEST_F (UserPresets, SavingTwiceKeepsOneFileWithTheSecondValues)
 {
-    setParameter (processor, "morbel", 2.0f);
+    setParameter (processor, ParameterIds::morbel, 2.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Twice"));
-    setParameter (processor, "morbel", 6.0f);
+    setParameter (processor, ParameterIds::morbel, 6.0f);
     ASSERT_TRUE (processor.saveUserPreset ("Twice"));
 
     EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray ("Twice.xml"));
     const auto xml = juce::parseXML (presetFolder.getChildFile ("Twice.xml"));
     ASSERT_NE (xml, nullptr);
-    EXPECT_NEAR (xml->getChildByAttribute ("id", "morbel")->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+    EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::morbel)->getDoubleAttribute ("value"), 6.0, 1.0e-6);
 }
 
 TEST_F (UserPresets, NameThatDiffersOnlyInCaseFollowsTheFileSystem)
@@ -478,15 +625,15 @@ TEST_F (UserPresets, NameThatDiffersOnlyInCaseFollowsTheFileSystem)
 
 TEST_F (UserPresets, LoadingSetsValuesAndShowsTheFileName)
 {
-    setParameter (processor, "morbel", 5.0f);
-    setParameter (processor, "drift", 0.7f);
-    setParameter (processor, "freeze", 1.0f);
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::morbel, 5.0f);
+    setParameter (processor, ParameterIds::drift, 0.7f);
+    setParameter (processor, ParameterIds::freeze, 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     ASSERT_TRUE (processor.saveUserPreset ("  Night Wall  "));
     const auto saved = parameterSnapshot (processor);
 
     processor.setCurrentProgram (2);
-    setParameter (processor, "studio", 0.0f);
+    setParameter (processor, ParameterIds::studio, 0.0f);
     ASSERT_NE (parameterSnapshot (processor), saved);
 
     ASSERT_TRUE (processor.loadUserPreset (presetFolder.getChildFile ("Night Wall.xml")));
@@ -534,17 +681,101 @@ TEST_F (UserPresets, FilesThatAreNotPresetsAreRefusedAndChangeNothing)
     }
 }
 
+TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
+{
+    presetFolder.createDirectory();
+    const auto elsewhere = documents.getChildFile ("Kestrune").getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+
+    const auto fifo = presetFolder.getChildFile ("fifo.xml");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto outsideFifo = elsewhere.getChildFile ("pipe");
+    ASSERT_EQ (mkfifo (outsideFifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto linkTo = [this] (const char* name, const juce::File& target)
+    {
+        const auto link = presetFolder.getChildFile (name);
+        EXPECT_TRUE (target.createSymbolicLink (link, true)) << name;
+        return link;
+    };
+
+    const auto huge = presetFolder.getChildFile ("huge.xml");
+    {
+        juce::FileOutputStream out (huge);
+        ASSERT_TRUE (out.openedOk());
+        out.writeText (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!--)", false, false, nullptr);
+    }
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), 200u * 1024 * 1024);
+
+    std::string deep = R"(<PARAMS><PARAM id="morbel" value="1.5"/>)";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+
+    const std::vector<std::pair<const char*, juce::File>> cases {
+        { "a FIFO", fifo },
+        { "a link to a FIFO", linkTo ("pipe.xml", outsideFifo) },
+        { "a link to /dev/zero", linkTo ("zero.xml", juce::File ("/dev/zero")) },
+        { "a link to /dev/null", linkTo ("null.xml", juce::File ("/dev/null")) },
+        { "a dangling link", linkTo ("gone.xml", elsewhere.getChildFile ("gone.xml")) },
+        { "200 MB", huge },
+        { "an external DTD naming a FIFO", writePresetFolderFile ("dtd.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS SYSTEM \"" + outsideFifo.getFullPathName() + "\">\n<PARAMS>&x;<PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
+        { "invalid UTF-8", writePresetFolderBytes ("latin1.xml", "<PARAMS><PARAM id=\"detune\" value=\"0\xa3\x93\xa6/><PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
+        { "30,000 levels deep", writePresetFolderBytes ("deep.xml", deep) },
+    };
+
+    makeEverythingNonDefault (processor);
+    const auto before = parameterSnapshot (processor);
+
+    // Only small regular files are listed; what they hold shows when one is chosen.
+    const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
+    juce::StringArray listedNames;
+    for (const auto& file : listed)
+        listedNames.add (file.getFileName());
+    EXPECT_EQ (listedNames.joinIntoString ("|"), "deep.xml|dtd.xml|latin1.xml");
+
+    for (const auto& [name, file] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
+        EXPECT_EQ (parameterSnapshot (processor), before);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+    }
+}
+
+TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
+{
+    const auto elsewhere = documents.getChildFile ("Kestrune").getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto target = elsewhere.getChildFile ("shared.xml");
+    ASSERT_TRUE (target.replaceWithText (R"(<PARAMS><PARAM id="morbel" value="2.5"/></PARAMS>)"));
+    presetFolder.createDirectory();
+    ASSERT_TRUE (target.createSymbolicLink (presetFolder.getChildFile ("Linked.xml"), true));
+    writePresetFolderFile ("Marked.xml", juce::String::fromUTF8 ("\xef\xbb\xbf<PARAMS><PARAM id=\"morbel\" value=\"6.5\"/></PARAMS>"));
+
+    const auto files = processor.getUserPresetFiles();
+    ASSERT_EQ (files.size(), 2);
+    EXPECT_EQ (files[0].getFileName(), "Linked.xml");
+    EXPECT_EQ (files[1].getFileName(), "Marked.xml");
+
+    ASSERT_TRUE (processor.loadUserPreset (files[0]));
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 2.5f);
+    ASSERT_TRUE (processor.loadUserPreset (files[1]));
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 6.5f);
+}
+
 TEST_F (UserPresets, MalformedPresetLoadsWithLegalValues)
 {
     const auto file = writePresetFolderFile ("Hand Made.xml",
                                              R"(<params><PARAM id="morbel" value="loud"/><PARAM id="mix" value="7"/><PARAM id="drift" value="nan"/><PARAM id="studio" value="1"/></params>)");
     makeEverythingNonDefault (processor);
 
+    auto expected = parameterSnapshot (processor);
     ASSERT_TRUE (processor.loadUserPreset (file));
 
-    auto expected = defaults;
-    expected["mix"] = 1.0f;
-    expected["studio"] = 1.0f;
+    expected[ParameterIds::morbel] = defaults.at (ParameterIds::morbel);
+    expected[ParameterIds::drift] = defaults.at (ParameterIds::drift);
+    expected[ParameterIds::mix] = 1.0f;
+    expected[ParameterIds::studio] = 1.0f;
     expectValues (processor, expected);
     expectLegalValues (processor);
     EXPECT_EQ (processor.getCurrentPresetName(), "Hand Made");
@@ -561,6 +792,18 @@ TEST_F (UserPresets, ListingIsSortedAndHoldsOnlyXmlFiles)
     ASSERT_EQ (files.size(), 2);
     EXPECT_EQ (files[0], presetFolder.getChildFile ("A.xml"));
     EXPECT_EQ (files[1], presetFolder.getChildFile ("b.xml"));
+}
+
+TEST_F (UserPresets, ListingIgnoresCaseAndBreaksTiesByTheExactName)
+{
+    for (const auto* name : { "Zed", "gamma", "Upper", "same", "alpha", "Same", "Beta", "\xc3\x84rger", "10", "2" })
+        writePresetFolderFile (juce::String::fromUTF8 (name) + ".xml", "<PARAMS/>");
+
+    juce::StringArray names;
+    for (const auto& file : processor.getUserPresetFiles())
+        names.add (file.getFileNameWithoutExtension());
+
+    EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|Same|same|Upper|Zed|\xc3\x84rger"));
 }
 
 TEST_F (UserPresets, FolderThatCannotBeCreatedFailsQuietly)

@@ -43,8 +43,8 @@ namespace
 TEST (StudioVisualiser, OneLayerInSilenceIsLowAndFaint)
 {
     StudioFixture fixture;
-    fixture.set ("morbel", 1.0f);
-    fixture.set ("animate", 0.0f);
+    fixture.set (ParameterIds::morbel, 1.0f);
+    fixture.set (ParameterIds::animate, 0.0f);
     fixture.processor.engine.outputLevel.store (0.0f);
     fixture.animTime() = 3.0f;
     const auto layer = fixture.renderOverlay();
@@ -65,13 +65,13 @@ TEST (StudioVisualiser, OneLayerInSilenceIsLowAndFaint)
 TEST (StudioVisualiser, IsTheSameFromFourLayersUpAndFullFromTwoThirdsOutput)
 {
     StudioFixture fixture;
-    fixture.set ("animate", 0.0f);
+    fixture.set (ParameterIds::animate, 0.0f);
     fixture.processor.engine.outputLevel.store (0.3f);
-    fixture.set ("morbel", 4.0f);
+    fixture.set (ParameterIds::morbel, 4.0f);
     const auto atFour = fixture.visualiser (fixture.renderOverlay());
     for (const float morbel : { 5.0f, 6.5f, 8.0f })
     {
-        fixture.set ("morbel", morbel);
+        fixture.set (ParameterIds::morbel, morbel);
         EXPECT_TRUE (areIdentical (atFour, fixture.visualiser (fixture.renderOverlay()))) << morbel;
     }
 
@@ -84,16 +84,16 @@ TEST (StudioVisualiser, IsTheSameFromFourLayersUpAndFullFromTwoThirdsOutput)
 TEST (StudioVisualiser, TravelsWithTheClockOnlyWhileAnimating)
 {
     StudioFixture fixture;
-    fixture.set ("morbel", 3.0f);
+    fixture.set (ParameterIds::morbel, 3.0f);
     fixture.processor.engine.outputLevel.store (0.2f);
 
-    fixture.set ("animate", 0.0f);
+    fixture.set (ParameterIds::animate, 0.0f);
     fixture.animTime() = 1.0f;
     const auto still = fixture.visualiser (fixture.renderOverlay());
     fixture.animTime() = 2.0f;
     EXPECT_TRUE (areIdentical (still, fixture.visualiser (fixture.renderOverlay())));
 
-    fixture.set ("animate", 1.0f);
+    fixture.set (ParameterIds::animate, 1.0f);
     const auto moving = fixture.visualiser (fixture.renderOverlay());
     EXPECT_FALSE (areIdentical (still, moving));
     fixture.animTime() = 0.0f;

@@ -154,7 +154,7 @@ TEST_F (EditorTourTest, TargetsFollowTheSkinActiveWhenTheTourStarts)
 {
     const auto labTargets = tour().steps;
 
-    setParameter (processor, "studio", 1.0f);
+    setParameter (processor, ParameterIds::studio, 1.0f);
     editor->applyMode();
     editor->showTour (true);
 
@@ -172,7 +172,7 @@ TEST_F (EditorTourTest, TargetsFollowTheSkinActiveWhenTheTourStarts)
     // A skin change while the tour shows moves neither the targets nor the card.
     tour().nextStep();
     const auto cardBefore = tour().card;
-    setParameter (processor, "studio", 0.0f);
+    setParameter (processor, ParameterIds::studio, 0.0f);
     editor->applyMode();
     EXPECT_EQ (tour().steps[1].target, Rect (453, 133, 171, 171));
     EXPECT_EQ (tour().card, cardBefore);

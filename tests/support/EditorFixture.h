@@ -67,7 +67,7 @@ protected:
 
     void setStudio (bool studio)
     {
-        set ("studio", studio ? 1.0f : 0.0f);
+        set (ParameterIds::studio, studio ? 1.0f : 0.0f);
         editor->applyMode();
     }
 
@@ -79,7 +79,7 @@ protected:
     ProcessorSnapshot snapshot()
     {
         ProcessorSnapshot s;
-        for (auto* id : { "morbel", "detune", "span", "valve", "width", "mix", "drive", "drift", "freeze", "animate", "bypass", "studio" })
+        for (auto* id : { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::valve, ParameterIds::width, ParameterIds::mix, ParameterIds::drive, ParameterIds::drift, ParameterIds::freeze, ParameterIds::animate, ParameterIds::bypass, ParameterIds::studio })
             s.values[id] = value (id);
         s.program = processor.getCurrentProgram();
         s.presetName = processor.getCurrentPresetName();

@@ -28,7 +28,7 @@ namespace EditorRendering
 
         explicit EditorUnderTest (bool studio = false)
         {
-            setParameter (processor, "studio", studio ? 1.0f : 0.0f);
+            setParameter (processor, ParameterIds::studio, studio ? 1.0f : 0.0f);
             editor = std::make_unique<HalcyneAudioProcessorEditor> (processor);
             EditorTestAccess::tourOverlay (*editor).setVisible (false);
         }

@@ -4,15 +4,15 @@
 
 #include <array>
 
-/** Reaches the editor's private members from tests (the editor declares this struct
-    its friend). Plain inline static functions only; add what a test needs. */
+/** Reaches the editor's private members and test seams from tests (the editor, its
+    knobs and its paint caches declare this struct their friend). Plain inline static
+    functions only; add what a test needs. */
 struct EditorTestAccess
 {
     using Editor = HalcyneAudioProcessorEditor;
 
     /** The knobs' parameter ids, in the editor's knob order. */
-    static constexpr std::array<const char*, 8> knobIds { "morbel", "detune", "span", "valve",
-                                                          "width", "mix", "drive", "drift" };
+    static constexpr std::array<const char*, 8> knobIds = knobParameterIds;
 
     static std::array<ValveSlider*, 8> knobs (Editor& e)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FactoryPrograms.h"
+#include "SmootherTargets.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -11,11 +12,7 @@
 namespace EngineDrive
 {
     /** Knob values in the order morbel, detune, span, valve, width, mix, drive, drift. */
-    struct Settings
-    {
-        std::array<float, 8> knobs {};
-        bool freeze = false;
-    };
+    using Settings = EngineSettings;
 
     inline Settings fromProgram (int index)
     {
@@ -27,30 +24,14 @@ namespace EngineDrive
     template <typename Engine>
     void setTargets (Engine& engine, const Settings& s)
     {
-        engine.smoothedLayers.setTargetValue (std::min (s.knobs[0], 8.0f));
-        engine.smoothedDetune.setTargetValue (s.knobs[1]);
-        engine.smoothedSpan.setTargetValue (s.knobs[2]);
-        engine.smoothedValve.setTargetValue (s.knobs[3]);
-        engine.smoothedWidth.setTargetValue (s.knobs[4]);
-        engine.smoothedMix.setTargetValue (s.knobs[5]);
-        engine.smoothedDrive.setTargetValue (s.knobs[6]);
-        engine.smoothedDrift.setTargetValue (s.knobs[7]);
-        engine.smoothedFreeze.setTargetValue (s.freeze ? 1.0f : 0.0f);
+        forEachSmootherTarget (engine, s, [] (auto& smoother, float target) { smoother.setTargetValue (target); });
     }
 
     /** Puts every smoother at its value at once, without a ramp. */
     template <typename Engine>
     void setValuesNow (Engine& engine, const Settings& s)
     {
-        engine.smoothedLayers.setCurrentAndTargetValue (std::min (s.knobs[0], 8.0f));
-        engine.smoothedDetune.setCurrentAndTargetValue (s.knobs[1]);
-        engine.smoothedSpan.setCurrentAndTargetValue (s.knobs[2]);
-        engine.smoothedValve.setCurrentAndTargetValue (s.knobs[3]);
-        engine.smoothedWidth.setCurrentAndTargetValue (s.knobs[4]);
-        engine.smoothedMix.setCurrentAndTargetValue (s.knobs[5]);
-        engine.smoothedDrive.setCurrentAndTargetValue (s.knobs[6]);
-        engine.smoothedDrift.setCurrentAndTargetValue (s.knobs[7]);
-        engine.smoothedFreeze.setCurrentAndTargetValue (s.freeze ? 1.0f : 0.0f);
+        forEachSmootherTarget (engine, s, [] (auto& smoother, float target) { smoother.setCurrentAndTargetValue (target); });
     }
 
     /** A fixed test signal: two detuned partials and a little noise, per channel. */

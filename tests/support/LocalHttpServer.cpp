@@ -108,8 +108,8 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     if (! waitOrExit (current.delayMs) || ! current.answer)
         return;
 
-    const auto body = current.body.toStdString();
-    const auto response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+    const auto body = current.rawBody.empty() ? current.body.toStdString() : current.rawBody;
+    const auto response = "HTTP/1.1 " + std::to_string (current.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: "
                           + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 
     size_t sent = 0;

@@ -13,12 +13,12 @@ namespace
     public:
         void SetUp() override
         {
-            UpdateCheck::setSiteUrl ("http://127.0.0.1:1");
+            UpdateCheck::TestSeams::setSiteUrl ("http://127.0.0.1:1");
         }
 
         void TearDown() override
         {
-            GuiTestSupport::pumpUntil ([] { return UpdateCheck::getNumChecksInFlight() == 0; }, 20000);
+            GuiTestSupport::pumpUntil ([] { return UpdateCheck::TestSeams::getNumChecksInFlight() == 0; }, 20000);
             GuiTestSupport::pump (20);
         }
     };
