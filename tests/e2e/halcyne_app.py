@@ -229,16 +229,23 @@ class App:
         self.window = None
         deadline = time.time() + timeout
         while time.time() < deadline and self.process.poll() is None:
-            found = self.visible_windows(name=f"^{APP_NAME}$")
-            if found:
-                # Under Wine the slim windows of the window's drop shadow carry its title too.
-                self.window = max(found, key=lambda window: _window_area(window))
+            if self.find_main_window():
                 break
             time.sleep(0.05)
         if self.window is None:
             self.kill()
             raise RuntimeError("the app's window did not appear")
         self.window_found_at = time.time()
+
+    def find_main_window(self):
+        """Looks the main window up again (Wine may replace a window's X window after it
+        first showed); its id, or None while none shows."""
+        found = self.visible_windows(name=f"^{APP_NAME}$")
+        if found:
+            # Under Wine the slim windows of the window's drop shadow carry its title too.
+            self.window = max(found, key=_window_area)
+            return self.window
+        return None
 
     @property
     def pid(self) -> int:

@@ -40,7 +40,7 @@ FIRST_FRAME_TIMEOUT = 30
 FILE_TIMEOUT = 10
 # Closing takes 8 to 11 s under Wine; the settings file is written at its end.
 CLOSE_TIMEOUT = 30
-CLICK_ATTEMPTS = 3
+CLICK_ATTEMPTS = 2
 
 
 def wait_for(condition, timeout):
@@ -95,27 +95,38 @@ class WindowsStartupTest(unittest.TestCase):
         red, _, blue = self.brass_plate(shot)
         return red > 25 and red > 1.4 * blue and self.magenta_in_tour_title(shot) > 30
 
-    def click_until(self, x, y, done, timeout, approach=None):
-        """Clicks at (x, y) until done() holds, at most CLICK_ATTEMPTS times; a click that
-        arrived makes done() hold within the timeout. Under Wine on Xvfb a click that comes
-        straight after a jump of the pointer is now and then lost for good (the close button's
-        in about one run of three, a second or two after SKIP TOUR); letting the app see the
-        pointer at approach and then over the target first made it arrive in every run."""
+    def click_until(self, target, done, timeout, hover_first=False):
+        """Clicks at target() (screen x, y of the main window as it is now) until done()
+        holds, at most CLICK_ATTEMPTS times; a click that arrived makes done() hold within
+        the timeout. Under Wine the app's X window can be replaced after it first showed,
+        so each attempt looks the window up again; hover_first lets the app see the pointer
+        over the target before the click, as a user's pointer would be."""
         for _ in range(CLICK_ATTEMPTS):
-            if approach is not None:
-                self.app.hover(*approach)
+            self.app.find_main_window()
+            x, y = target()
+            if hover_first:
                 self.app.hover(x, y)
             self.app.click(x, y)
             if wait_for(done, timeout):
                 return True
         return False
 
+    def skip_tour_button(self):
+        x, y = self.tour_card()
+        return x + 12 + 43, y + 120 + 14
+
+    def close_button(self):
+        """The close button that JUCE draws at the right end of the title bar."""
+        x, y, width, _ = self.app.geometry()
+        return x + width - 20, y + 13
+
     # --- the steps ------------------------------------------------------------
 
     def test_1_first_frame_shows_the_editor_and_its_tour(self):
         type(self).app = hx.App(APP, self.home, launcher=["wine"], timeout=WINDOW_TIMEOUT)
         print(f"window after {self.app.window_found_at - self.app.started_at:.1f} s", file=sys.stderr)
-        wait_for(lambda: self.shows_lab_skin_with_tour(hx.Screenshot.capture()), FIRST_FRAME_TIMEOUT)
+        wait_for(lambda: self.app.find_main_window() and self.shows_lab_skin_with_tour(hx.Screenshot.capture()),
+                 FIRST_FRAME_TIMEOUT)
         shot = self.app.screenshot(ARTEFACTS / "first-frame.png")
         self.assertTrue(self.shows_lab_skin_with_tour(shot),
                         f"no Lab skin with the tour card (brass plate {self.brass_plate(shot)}, "
@@ -123,17 +134,13 @@ class WindowsStartupTest(unittest.TestCase):
         self.assertFalse(self.home.tour_flag_file.exists())
 
     def test_2_skip_tour_writes_the_flag_in_application_data(self):
-        x, y = self.tour_card()
-        self.assertTrue(self.click_until(x + 12 + 43, y + 120 + 14, self.home.tour_flag_file.is_file, FILE_TIMEOUT),
+        self.assertTrue(self.click_until(self.skip_tour_button, self.home.tour_flag_file.is_file, FILE_TIMEOUT),
                         f"no tour flag at {self.home.tour_flag_file}")
         self.assertEqual(self.home.tour_flag_file.read_bytes(), b"seen")
 
     def test_3_close_button_ends_the_app_and_writes_its_settings(self):
-        # The close button that JUCE draws at the right end of the title bar.
-        time.sleep(2)
-        x, y, width, _ = self.app.geometry()
-        ended = self.click_until(x + width - 20, y + 13, lambda: self.app.process.poll() is not None, CLOSE_TIMEOUT,
-                                 approach=(x + width // 2, y + 13))
+        ended = self.click_until(self.close_button, lambda: self.app.process.poll() is not None, CLOSE_TIMEOUT,
+                                 hover_first=True)
         if not ended:
             self.app.screenshot(ARTEFACTS / "still-running-after-close.png")
         self.assertTrue(ended, "the app did not end after its close button")
