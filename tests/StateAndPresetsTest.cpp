@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -681,6 +683,8 @@ TEST_F (UserPresets, FilesThatAreNotPresetsAreRefusedAndChangeNothing)
     }
 }
 
+// FIFOs and links to device files are POSIX things; a Windows documents folder holds neither.
+#if ! JUCE_WINDOWS
 TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
 {
     presetFolder.createDirectory();
@@ -741,6 +745,7 @@ TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
         EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
     }
 }
+#endif
 
 TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
 {
