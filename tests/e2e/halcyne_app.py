@@ -23,6 +23,7 @@ from pathlib import Path
 APP_NAME = "Halcyne Veyra"
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 DESIGN_WIDTH, DESIGN_HEIGHT = 1448.0, 1086.0
+TOUR_CARD_WIDTH, TOUR_CARD_HEIGHT = 360, 160
 
 _JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
 _XML_MAGIC = 0x21324356
@@ -189,6 +190,11 @@ def _xdotool(*args, check=True):
     return result.stdout.strip()
 
 
+def _is_magenta(rgb):
+    red, green, blue = rgb
+    return red > 150 and blue > 150 and green < 110
+
+
 def _window_geometry(window, check=True):
     """(x, y, width, height) of a window on screen; zeros for one that is gone when not check."""
     text = _xdotool("getwindowgeometry", "--shell", window, check=check)
@@ -283,6 +289,17 @@ class App:
         x, y, width, height = self.geometry()
         border = (width - editor_width) // 2
         return x + border, y + height - border - editor_height, editor_width, editor_height
+
+    def tour_card(self):
+        """Top left corner on screen of the tour's first card, centred in the editor."""
+        ex, ey, ew, eh = self.editor_area()
+        return ex + ew // 2 - TOUR_CARD_WIDTH // 2, ey + eh // 2 - TOUR_CARD_HEIGHT // 2
+
+    def magenta_in_tour_title(self, shot):
+        """Pixels of the tour's accent colour in the first card's title line and frame."""
+        x, y = self.tour_card()
+        return sum(1 for py in range(y - 2, y + 36) for px in range(x - 2, x + 250, 2)
+                   if _is_magenta(shot.pixel(px, py)))
 
     def design_to_screen(self, design_x, design_y):
         """Screen position of a point given in the editor's 1448 by 1086 design space."""

@@ -25,7 +25,6 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import halcyne_app as hx  # noqa: E402
-from test_user_session import TOUR_CARD_HEIGHT, TOUR_CARD_WIDTH, is_magenta  # noqa: E402
 from wine_home import WineHome  # noqa: E402
 
 APP = os.environ.get("HALCYNE_APP", str(hx.SOURCE_DIR / "build-windows/HalcyneVeyra_artefacts/Release/Standalone/Halcyne Veyra.exe"))
@@ -75,16 +74,6 @@ class WindowsStartupTest(unittest.TestCase):
 
     # --- probes of the first frame -----------------------------------------
 
-    def tour_card(self):
-        """The first step's card, centred in the editor, in screen pixels."""
-        ex, ey, ew, eh = self.app.editor_area()
-        return ex + ew // 2 - TOUR_CARD_WIDTH // 2, ey + eh // 2 - TOUR_CARD_HEIGHT // 2
-
-    def magenta_in_tour_title(self, shot):
-        x, y = self.tour_card()
-        return sum(1 for py in range(y - 2, y + 36) for px in range(x - 2, x + 250, 2)
-                   if is_magenta(shot.pixel(px, py)))
-
     def brass_plate(self, shot):
         """Mean colour where the Lab skin has its brass name plate (dimmed by the tour)."""
         left, top = self.app.design_to_screen(600, 45)
@@ -93,7 +82,7 @@ class WindowsStartupTest(unittest.TestCase):
 
     def shows_lab_skin_with_tour(self, shot):
         red, _, blue = self.brass_plate(shot)
-        return red > 25 and red > 1.4 * blue and self.magenta_in_tour_title(shot) > 30
+        return red > 25 and red > 1.4 * blue and self.app.magenta_in_tour_title(shot) > 30
 
     def click_until(self, target, done, timeout, hover_first=False):
         """Clicks at target() (screen x, y of the main window as it is now) until done()
@@ -112,7 +101,7 @@ class WindowsStartupTest(unittest.TestCase):
         return False
 
     def skip_tour_button(self):
-        x, y = self.tour_card()
+        x, y = self.app.tour_card()
         return x + 12 + 43, y + 120 + 14
 
     def close_button(self):
@@ -130,7 +119,7 @@ class WindowsStartupTest(unittest.TestCase):
         shot = self.app.screenshot(ARTEFACTS / "first-frame.png")
         self.assertTrue(self.shows_lab_skin_with_tour(shot),
                         f"no Lab skin with the tour card (brass plate {self.brass_plate(shot)}, "
-                        f"{self.magenta_in_tour_title(shot)} pixels of the card's title)")
+                        f"{self.app.magenta_in_tour_title(shot)} pixels of the card's title)")
         self.assertFalse(self.home.tour_flag_file.exists())
 
     def test_2_skip_tour_writes_the_flag_in_application_data(self):
