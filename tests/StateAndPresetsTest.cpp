@@ -754,7 +754,13 @@ TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
     const auto target = elsewhere.getChildFile ("shared.xml");
     ASSERT_TRUE (target.replaceWithText (R"(<PARAMS><PARAM id="morbel" value="2.5"/></PARAMS>)"));
     presetFolder.createDirectory();
+   #if JUCE_WINDOWS
+    // Windows lets only administrators (or developer mode) make symbolic links; a copy
+    // stands in, so the rest of the case still runs.
+    ASSERT_TRUE (target.copyFileTo (presetFolder.getChildFile ("Linked.xml")));
+   #else
     ASSERT_TRUE (target.createSymbolicLink (presetFolder.getChildFile ("Linked.xml"), true));
+   #endif
     writePresetFolderFile ("Marked.xml", juce::String::fromUTF8 ("\xef\xbb\xbf<PARAMS><PARAM id=\"morbel\" value=\"6.5\"/></PARAMS>"));
 
     const auto files = processor.getUserPresetFiles();
@@ -807,6 +813,16 @@ TEST_F (UserPresets, ListingIgnoresCaseAndBreaksTiesByTheExactName)
     juce::StringArray names;
     for (const auto& file : processor.getUserPresetFiles())
         names.add (file.getFileNameWithoutExtension());
+
+    if (! juce::File::areFileNamesCaseSensitive())
+    {
+        // "Same.xml" replaced "same.xml"; which spelling stays is the file system's choice.
+        ASSERT_EQ (names.size(), 9) << names.joinIntoString ("|");
+        EXPECT_TRUE (names[5].equalsIgnoreCase ("same")) << names[5];
+        names.set (5, "same");
+        EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|same|Upper|Zed|\xc3\x84rger"));
+        return;
+    }
 
     EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|Same|same|Upper|Zed|\xc3\x84rger"));
 }
