@@ -8,9 +8,10 @@ namespace PanelFonts
     /** The default sans-serif face with the labels' extra kerning. */
     juce::Font makeLabelFont (float height, int styleFlags);
 
-    /** The options button's font. Its text carries a gear and a small triangle, and JUCE on
-        Linux does no per-glyph fallback, so this prefers a face known to hold both symbols
-        (DejaVu Sans, installed with the app's dependencies) over the default face, which may
-        lack them; without that face it is the label font. */
+    /** The options button's font. Its text carries a gear and a small triangle, and JUCE
+        does no per-glyph fallback here, so this prefers a face known to hold both symbols
+        (Segoe UI Symbol on Windows, DejaVu Sans, installed with the app's dependencies, on
+        Linux) over the default face, which may lack them; without such a face it is the
+        label font. */
     juce::Font makeOptionsFont (float height);
 }

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -598,6 +600,31 @@ TEST_F (UserPresets, SavingTwiceKeepsOneFileWithTheSecondValues)
     EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::morbel)->getDoubleAttribute ("value"), 6.0, 1.0e-6);
 }
 
+TEST_F (UserPresets, NameThatDiffersOnlyInCaseFollowsTheFileSystem)
+{
+    // Where file names ignore case (Windows) the second save replaces the first file,
+    // whichever spelling the folder keeps; elsewhere both stay.
+    setParameter (processor, "morbel", 2.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Night Wall"));
+    setParameter (processor, "morbel", 6.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("NIGHT wall"));
+
+    const auto files = processor.getUserPresetFiles();
+
+    if (juce::File::areFileNamesCaseSensitive())
+    {
+        EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray ("NIGHT wall.xml", "Night Wall.xml"));
+        return;
+    }
+
+    ASSERT_EQ (fileNamesInPresetFolder().size(), 1) << fileNamesInPresetFolder().joinIntoString (", ");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].getFileName().equalsIgnoreCase ("Night Wall.xml")) << files[0].getFileName();
+    setParameter (processor, "morbel", 1.0f);
+    ASSERT_TRUE (processor.loadUserPreset (presetFolder.getChildFile ("night wall.xml")));
+    EXPECT_NEAR (processor.parameters.getRawParameterValue ("morbel")->load(), 6.0f, 1.0e-6f);
+}
+
 TEST_F (UserPresets, LoadingSetsValuesAndShowsTheFileName)
 {
     setParameter (processor, ParameterIds::morbel, 5.0f);
@@ -656,6 +683,8 @@ TEST_F (UserPresets, FilesThatAreNotPresetsAreRefusedAndChangeNothing)
     }
 }
 
+// FIFOs and links to device files are POSIX things; a Windows documents folder holds neither.
+#if ! JUCE_WINDOWS
 TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
 {
     presetFolder.createDirectory();
@@ -716,6 +745,7 @@ TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
         EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
     }
 }
+#endif
 
 TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
 {
@@ -724,7 +754,13 @@ TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
     const auto target = elsewhere.getChildFile ("shared.xml");
     ASSERT_TRUE (target.replaceWithText (R"(<PARAMS><PARAM id="morbel" value="2.5"/></PARAMS>)"));
     presetFolder.createDirectory();
+   #if JUCE_WINDOWS
+    // Windows lets only administrators (or developer mode) make symbolic links; a copy
+    // stands in, so the rest of the case still runs.
+    ASSERT_TRUE (target.copyFileTo (presetFolder.getChildFile ("Linked.xml")));
+   #else
     ASSERT_TRUE (target.createSymbolicLink (presetFolder.getChildFile ("Linked.xml"), true));
+   #endif
     writePresetFolderFile ("Marked.xml", juce::String::fromUTF8 ("\xef\xbb\xbf<PARAMS><PARAM id=\"morbel\" value=\"6.5\"/></PARAMS>"));
 
     const auto files = processor.getUserPresetFiles();
@@ -777,6 +813,16 @@ TEST_F (UserPresets, ListingIgnoresCaseAndBreaksTiesByTheExactName)
     juce::StringArray names;
     for (const auto& file : processor.getUserPresetFiles())
         names.add (file.getFileNameWithoutExtension());
+
+    if (! juce::File::areFileNamesCaseSensitive())
+    {
+        // "Same.xml" replaced "same.xml"; which spelling stays is the file system's choice.
+        ASSERT_EQ (names.size(), 9) << names.joinIntoString ("|");
+        EXPECT_TRUE (names[5].equalsIgnoreCase ("same")) << names[5];
+        names.set (5, "same");
+        EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|same|Upper|Zed|\xc3\x84rger"));
+        return;
+    }
 
     EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|Same|same|Upper|Zed|\xc3\x84rger"));
 }
