@@ -42,11 +42,14 @@ public:
 
     /** The user preset folder (documents/Kestrune/Halcyne/Presets), created on every call. */
     juce::File getPresetFolder() const;
-    /** Writes the current parameters as "<name>.xml" in the preset folder; true when written. */
+    /** Writes the current parameters as "<name>.xml" directly in the preset folder
+        (the name legalised and cut to fit a file name); true when written. */
     bool saveUserPreset (const juce::String& name);
-    /** Loads a user preset file into the parameters; true when loaded. */
+    /** Loads a user preset file into the parameters; true when loaded. Only a
+        small regular file of well-formed XML is read. */
     bool loadUserPreset (const juce::File& file);
-    /** The "*.xml" files of the preset folder, sorted. */
+    /** The "*.xml" regular files of the preset folder small enough to load,
+        sorted by name without regard to case. */
     juce::Array<juce::File> getUserPresetFiles() const;
 
     juce::AudioProcessorValueTreeState parameters;

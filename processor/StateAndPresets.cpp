@@ -1,27 +1,56 @@
 #include "HalcyneAudioProcessor.h"
 
-#include <cmath>
+#include "CheckedXmlReader.h"
+#include "StrictText.h"
+
+#include <algorithm>
 #include <optional>
 
 namespace
 {
-    /** A stored value as a finite number: text that is one complete decimal
-        number. Anything else (missing, empty, "abc", "1x", "nan", "inf") gives
-        nothing. */
-    std::optional<double> readFiniteNumber (const juce::String& storedText)
+    /** The longest preset name in UTF-8 bytes. A file name may hold 255 bytes;
+        saving also writes a temporary sibling named <name>_temp<8 hex digits>.xml
+        (with room for a number should that name be taken), which must fit too. */
+    constexpr int maxPresetNameBytes = 255 - 4 - 13 - 2;
+
+    /** The start of the name, cut between characters so that it fits maxPresetNameBytes. */
+    juce::String fitFileNameBytes (const juce::String& name)
     {
-        const auto text = storedText.trim();
+        if (name.getNumBytesAsUTF8() <= (size_t) maxPresetNameBytes)
+            return name;
 
-        if (! text.containsAnyOf ("0123456789"))
-            return {};
+        auto end = name.getCharPointer();
+        size_t numBytes = 0;
 
-        auto cursor = text.getCharPointer();
-        const auto number = juce::CharacterFunctions::readDoubleValue (cursor);
+        for (auto next = end; ! next.isEmpty(); end = next)
+        {
+            numBytes += juce::CharPointer_UTF8::getBytesRequiredFor (next.getAndAdvance());
 
-        if (! cursor.isEmpty() || ! std::isfinite (number))
-            return {};
+            if (numBytes > (size_t) maxPresetNameBytes)
+                break;
+        }
 
-        return number;
+        return juce::String (name.getCharPointer(), end).trimEnd();
+    }
+
+    /** folder/fileName taken literally: File::getChildFile would read a name that
+        starts with "~" as a path in the home folder. */
+    juce::File childOf (const juce::File& folder, const juce::String& fileName)
+    {
+        return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + fileName);
+    }
+
+    /** A stored value as the parameter's normalised value: clamped into its
+        range, or its default when the text is not one finite number. */
+    float normalisedStoredValue (const juce::RangedAudioParameter& parameter, const juce::String& storedText)
+    {
+        const auto storedValue = StrictText::readFiniteNumber (storedText);
+
+        if (! storedValue)
+            return parameter.getDefaultValue();
+
+        const auto& range = parameter.getNormalisableRange();
+        return parameter.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, *storedValue));
     }
 
     /** The last child element naming the parameter, as JUCE's own restore would pick it. */
@@ -38,9 +67,11 @@ namespace
 
     /** Builds the tree to restore from a stored "PARAMS" element: one "PARAM"
         child per parameter, each holding a legal value. A stored value is
-        clamped into the parameter's range and snapped to its step; a parameter
-        whose value is missing or is not a finite number takes its default, as
-        JUCE already does for a missing value, so one file always gives one sound.
+        clamped into the parameter's range and snapped to its step. A parameter
+        that the element does not mention keeps its current value, as JUCE's
+        replaceState keeps it (so an older preset without "studio" leaves the
+        skin alone); one that is mentioned with a missing value takes its
+        default, as JUCE gives it, and so does a value that is not a finite number.
 
         Handing the stored tree to replaceState as it is would let "nan" reach
         the audio thread, read "loud" as 0, keep duplicate children in the tree
@@ -59,11 +90,8 @@ namespace
                 continue;
 
             const auto* element = findParameterElement (xml, ranged->paramID);
-            const auto storedValue = element != nullptr ? readFiniteNumber (element->getStringAttribute ("value"))
-                                                        : std::nullopt;
-            const auto& range = ranged->getNormalisableRange();
-            const auto normalised = storedValue ? ranged->convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, *storedValue))
-                                                : ranged->getDefaultValue();
+            const auto normalised = element != nullptr ? normalisedStoredValue (*ranged, element->getStringAttribute ("value"))
+                                                       : ranged->getValue();
 
             restorable.appendChild (juce::ValueTree { "PARAM",
                                                       { { "id", ranged->paramID },
@@ -83,10 +111,10 @@ void HalcyneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void HalcyneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = CheckedXmlReader::parseStateBlock (data, (size_t) sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return;
@@ -110,12 +138,17 @@ bool HalcyneAudioProcessor::saveUserPreset (const juce::String& name)
 {
     // Trimmed again after legalising: removing characters can leave only blanks
     // (": :"), which would make a preset without a visible name.
-    const auto legalName = juce::File::createLegalFileName (name.trim()).trim();
+    const auto legalName = fitFileNameBytes (juce::File::createLegalFileName (name.trim()).trim());
 
     if (legalName.isEmpty())
         return false;
 
-    const auto file = getPresetFolder().getChildFile (legalName + ".xml");
+    const auto folder = getPresetFolder();
+    const auto file = childOf (folder, legalName + ".xml");
+
+    if (file.getParentDirectory() != folder)
+        return false;
+
     const auto xml = parameters.copyState().createXml();
 
     if (xml == nullptr)
@@ -126,10 +159,7 @@ bool HalcyneAudioProcessor::saveUserPreset (const juce::String& name)
 
 bool HalcyneAudioProcessor::loadUserPreset (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return false;
-
-    const auto xml = juce::parseXML (file);
+    const auto xml = CheckedXmlReader::parseFile (file);
 
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return false;
@@ -143,6 +173,15 @@ bool HalcyneAudioProcessor::loadUserPreset (const juce::File& file)
 juce::Array<juce::File> HalcyneAudioProcessor::getUserPresetFiles() const
 {
     auto files = getPresetFolder().findChildFiles (juce::File::findFiles, false, "*.xml");
-    files.sort();
+    files.removeIf ([] (const juce::File& file) { return ! CheckedXmlReader::isReadableFile (file); });
+
+    // Case-insensitive as users expect; the exact name breaks ties so the order is total.
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        const auto nameA = a.getFileName(), nameB = b.getFileName();
+        const auto ignoringCase = nameA.compareIgnoreCase (nameB);
+        return ignoringCase != 0 ? ignoringCase < 0 : nameA.compare (nameB) < 0;
+    });
+
     return files;
 }

@@ -32,7 +32,8 @@ inline std::map<juce::String, float> parameterSnapshot (HalcyneAudioProcessor& p
     return values;
 }
 
-/** Sets (or, given nothing, unsets) an environment variable for the life of the object. */
+/** Sets (or, given nothing, unsets) an environment variable for the life of the object.
+    Windows keeps no empty variables: there an empty value unsets it. */
 class ScopedEnvironmentVariable
 {
 public:
@@ -42,24 +43,27 @@ public:
         if (const auto* old = std::getenv (name))
             previous = old;
 
-        if (value)
-            setenv (name, value->c_str(), 1);
-        else
-            unsetenv (name);
+        assign (value);
     }
 
-    ~ScopedEnvironmentVariable()
-    {
-        if (previous)
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
-    }
+    ~ScopedEnvironmentVariable() { assign (previous); }
 
     ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
 
 private:
+    void assign (const std::optional<std::string>& value) const
+    {
+       #if defined (_WIN32)
+        _putenv_s (name, value ? value->c_str() : "");
+       #else
+        if (value)
+            setenv (name, value->c_str(), 1);
+        else
+            unsetenv (name);
+       #endif
+    }
+
     const char* name;
     std::optional<std::string> previous;
 };

@@ -23,6 +23,7 @@ from pathlib import Path
 APP_NAME = "Halcyne Veyra"
 SOURCE_DIR = Path(__file__).resolve().parents[2]
 DESIGN_WIDTH, DESIGN_HEIGHT = 1448.0, 1086.0
+TOUR_CARD_WIDTH, TOUR_CARD_HEIGHT = 360, 160
 
 _JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
 _XML_MAGIC = 0x21324356
@@ -189,6 +190,23 @@ def _xdotool(*args, check=True):
     return result.stdout.strip()
 
 
+def _is_magenta(rgb):
+    red, green, blue = rgb
+    return red > 150 and blue > 150 and green < 110
+
+
+def _window_geometry(window, check=True):
+    """(x, y, width, height) of a window on screen; zeros for one that is gone when not check."""
+    text = _xdotool("getwindowgeometry", "--shell", window, check=check)
+    values = dict(line.split("=") for line in text.splitlines() if "=" in line)
+    return tuple(int(values.get(key, 0)) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def _window_area(window):
+    _, _, width, height = _window_geometry(window, check=False)
+    return width * height
+
+
 class DisplayLock:
     """Held while an app run drives the shared X display, so that windowed unit
     tests (which take the same lock shared) never catch its clicks, and two app
@@ -208,23 +226,32 @@ class DisplayLock:
 class App:
     """The stand-alone app started as a user would, with its window found on screen."""
 
-    def __init__(self, binary, home: AppHome, extra_env=None, timeout=20):
+    def __init__(self, binary, home: AppHome, extra_env=None, timeout=20, launcher=()):
+        """launcher: the command that runs the binary, when it is not run directly (["wine"])."""
         env = home.environment(**(extra_env or {}))
         self.started_at = time.time()
-        self.process = subprocess.Popen([str(binary)], env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([*launcher, str(binary)], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, start_new_session=True)
         self.window = None
         deadline = time.time() + timeout
         while time.time() < deadline and self.process.poll() is None:
-            found = self.visible_windows(name=f"^{APP_NAME}$")
-            if found:
-                self.window = found[-1]
+            if self.find_main_window():
                 break
             time.sleep(0.05)
         if self.window is None:
             self.kill()
             raise RuntimeError("the app's window did not appear")
         self.window_found_at = time.time()
+
+    def find_main_window(self):
+        """Looks the main window up again (Wine may replace a window's X window after it
+        first showed); its id, or None while none shows."""
+        found = self.visible_windows(name=f"^{APP_NAME}$")
+        if found:
+            # Under Wine the slim windows of the window's drop shadow carry its title too.
+            self.window = max(found, key=_window_area)
+            return self.window
+        return None
 
     @property
     def pid(self) -> int:
@@ -253,9 +280,7 @@ class App:
 
     def geometry(self, window=None):
         """(x, y, width, height) of the window (by default the main one) on screen."""
-        text = _xdotool("getwindowgeometry", "--shell", window or self.window)
-        values = dict(line.split("=") for line in text.splitlines() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        return _window_geometry(window or self.window)
 
     def editor_area(self, editor_width=1086, editor_height=814):
         """(x, y, width, height) of the editor on screen. The window draws a
@@ -264,6 +289,17 @@ class App:
         x, y, width, height = self.geometry()
         border = (width - editor_width) // 2
         return x + border, y + height - border - editor_height, editor_width, editor_height
+
+    def tour_card(self):
+        """Top left corner on screen of the tour's first card, centred in the editor."""
+        ex, ey, ew, eh = self.editor_area()
+        return ex + ew // 2 - TOUR_CARD_WIDTH // 2, ey + eh // 2 - TOUR_CARD_HEIGHT // 2
+
+    def magenta_in_tour_title(self, shot):
+        """Pixels of the tour's accent colour in the first card's title line and frame."""
+        x, y = self.tour_card()
+        return sum(1 for py in range(y - 2, y + 36) for px in range(x - 2, x + 250, 2)
+                   if _is_magenta(shot.pixel(px, py)))
 
     def design_to_screen(self, design_x, design_y):
         """Screen position of a point given in the editor's 1448 by 1086 design space."""
@@ -295,6 +331,11 @@ class App:
             time.sleep(0.05)
         _xdotool("click", str(button))
         time.sleep(0.15)
+
+    def hover(self, screen_x, screen_y, settle=0.5):
+        """Moves the pointer to a screen position and lets the app see it there."""
+        _xdotool("mousemove", "--sync", str(int(round(screen_x))), str(int(round(screen_y))))
+        time.sleep(settle)
 
     def move_pointer_away(self):
         """Parks the pointer in the screen's top left corner, off every window of the app."""

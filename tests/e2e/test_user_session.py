@@ -34,16 +34,9 @@ MOLTEN_WALL = dict(morbel=6, detune=0.35, span=0.75, valve=0.45, width=0.9, mix=
 CHOSEN_LAYERS = 2
 PRESET_NAME = "Night Wall"
 
-TOUR_CARD_WIDTH, TOUR_CARD_HEIGHT = 360, 160
-
 
 def centre(rect):
     return rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2
-
-
-def is_magenta(rgb):
-    red, green, blue = rgb
-    return red > 150 and blue > 150 and green < 110
 
 
 def is_lit_cell(rgb):
@@ -118,17 +111,6 @@ class UserSessionTest(unittest.TestCase):
     def mean_around(self, shot, design_x, design_y, radius=2):
         x, y = self.app.design_to_screen(design_x, design_y)
         return shot.mean(x - radius, y - radius, 2 * radius + 1, 2 * radius + 1)
-
-    def tour_card(self):
-        """The first step's card, centred in the editor, in screen pixels."""
-        ex, ey, ew, eh = self.app.editor_area()
-        return ex + ew // 2 - TOUR_CARD_WIDTH // 2, ey + eh // 2 - TOUR_CARD_HEIGHT // 2
-
-    def magenta_in_tour_title(self, shot):
-        """Pixels of the accent colour in the card's title line and frame."""
-        x, y = self.tour_card()
-        return sum(1 for py in range(y - 2, y + 36) for px in range(x - 2, x + 250, 2)
-                   if is_magenta(shot.pixel(px, py)))
 
     def editor_brightness(self, shot):
         x, y, width, height = self.app.editor_area()
@@ -243,21 +225,21 @@ class UserSessionTest(unittest.TestCase):
 
     def test_01_first_start_shows_the_tour(self):
         type(self).app = hx.App(APP, self.home)
-        self.wait_painted(lambda shot: self.magenta_in_tour_title(shot) > 30)
+        self.wait_painted(lambda shot: self.app.magenta_in_tour_title(shot) > 30)
         shot = self.step.shot(self.app, "first-start-tour")
-        self.assertGreater(self.magenta_in_tour_title(shot), 30, "no tour card with its title at the first start")
-        x, y = self.tour_card()
+        self.assertGreater(self.app.magenta_in_tour_title(shot), 30, "no tour card with its title at the first start")
+        x, y = self.app.tour_card()
         card = shot.mean(x + 340, y + 60, 10, 30)
         self.assertTrue(all(abs(a - b) <= 8 for a, b in zip(card, (0x10, 0x15, 0x21))), f"card colour {card}")
         self.assertFalse(self.home.tour_flag_file.exists())
         type(self).dimmed_brightness = self.editor_brightness(shot)
 
     def test_02_skip_tour_closes_it_and_records_it_as_seen(self):
-        x, y = self.tour_card()
+        x, y = self.app.tour_card()
         self.app.click(x + 12 + 43, y + 120 + 14)
         time.sleep(0.5)
         shot = self.step.shot(self.app, "tour-skipped")
-        self.assertLess(self.magenta_in_tour_title(shot), 5, "the tour card is still there")
+        self.assertLess(self.app.magenta_in_tour_title(shot), 5, "the tour card is still there")
         self.assertGreater(self.editor_brightness(shot), 1.6 * type(self).dimmed_brightness,
                            "the editor is still dimmed")
         type(self).program0_shot = shot
@@ -421,7 +403,7 @@ class UserSessionTest(unittest.TestCase):
         type(self).app = hx.App(APP, self.home)
         self.wait_painted(lambda shot: self.is_skin(shot, "studio"))
         shot = self.step.shot(self.app, "second-start")
-        self.assertLess(self.magenta_in_tour_title(shot), 5, "the tour showed again")
+        self.assertLess(self.app.magenta_in_tour_title(shot), 5, "the tour showed again")
         self.assertGreater(self.editor_brightness(shot), 0.8 * self.editor_brightness(type(self).studio_shot),
                            "the editor is dimmed as if the tour showed")
         self.assert_skin(shot, "studio")

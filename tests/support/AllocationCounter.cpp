@@ -1,6 +1,9 @@
 #include "AllocationCounter.h"
 
 #include <cstdlib>
+#if defined (_WIN32)
+ #include <malloc.h>
+#endif
 #include <new>
 
 namespace
@@ -23,9 +26,23 @@ namespace
             ++allocations;
         const auto align = static_cast<std::size_t> (alignment);
         const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+       #if defined (_WIN32)
+        // Windows' C library has no aligned_alloc; its aligned blocks need their own free.
+        if (auto* p = _aligned_malloc (rounded, align))
+       #else
         if (auto* p = std::aligned_alloc (align, rounded))
+       #endif
             return p;
         throw std::bad_alloc();
+    }
+
+    void freeAligned (void* p) noexcept
+    {
+       #if defined (_WIN32)
+        _aligned_free (p);
+       #else
+        std::free (p);
+       #endif
     }
 }
 
@@ -62,7 +79,7 @@ void operator delete (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
 void operator delete (void* p, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, const std::nothrow_t&) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { freeAligned (p); }

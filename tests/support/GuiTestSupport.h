@@ -4,9 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/file.h>
+ #include <unistd.h>
+#endif
 
 #include <functional>
 #include <vector>
@@ -16,10 +18,14 @@ namespace GuiTestSupport
 {
     /** Shares the X display with other tests that show windows, but never with a run
         of the stand-alone app, which clicks by screen position and takes the same
-        lock file exclusively: a pop-up menu or dialog of ours could catch its click. */
+        lock file exclusively: a pop-up menu or dialog of ours could catch its click.
+        The Windows build's test runs come one after the other, so there it holds nothing. */
     class SharedDisplayLock
     {
     public:
+       #if JUCE_WINDOWS
+        SharedDisplayLock() = default;
+       #else
         SharedDisplayLock() : fd (open ("/tmp/halcyne-app-smoke.lock", O_RDWR | O_CREAT, 0666))
         {
             if (fd >= 0)
@@ -31,12 +37,15 @@ namespace GuiTestSupport
             if (fd >= 0)
                 close (fd);
         }
+       #endif
 
         SharedDisplayLock (const SharedDisplayLock&) = delete;
         SharedDisplayLock& operator= (const SharedDisplayLock&) = delete;
 
+   #if ! JUCE_WINDOWS
     private:
         int fd;
+   #endif
     };
 
     /** Connects to the X display and tolerates its harmless errors, as a JUCE app does,

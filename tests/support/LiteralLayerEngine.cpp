@@ -11,6 +11,14 @@ namespace
     constexpr float preDelayTap[] = { 0.0f, 0.5f, 0.75f, 1.0f, 0.3f, 0.6f, 0.85f, 0.45f };
     constexpr float lfoRateFactor[] = { 0.6f, 0.68f, 0.76f, 0.84f, 0.92f, 1.0f, 1.08f, 1.16f };
 
+    // Non-finite input counts as silence; finite input is limited to +-1000.
+    float admit (float x)
+    {
+        if (! std::isfinite (x))
+            return 0.0f;
+        return std::clamp (x, -1000.0f, 1000.0f);
+    }
+
     float softClip (float y)
     {
         if (y > 0.7f)
@@ -63,6 +71,7 @@ void LiteralLayerEngine::prepare (double rate)
         b.assign ((size_t) freezeLength, 0.0f);
     freezeWriteIndex = 0;
     freezeReadPosition = 0.0f;
+    freezeLoopStart = 0;
     frozen = false;
 
     for (int i = 0; i < numLayers; ++i)
@@ -102,8 +111,8 @@ void LiteralLayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto drift = smoothedDrift.getNextValue();
         const auto f = smoothedFreeze.getNextValue();
 
-        const auto inL = left[n];
-        const auto inR = right != nullptr ? right[n] : inL;
+        const auto inL = admit (left[n]);
+        const auto inR = right != nullptr ? admit (right[n]) : inL;
         preDelayBuffer[(size_t) preDelayWriteIndex] = (inR + inL) * 0.5f;
         const auto driftCents = drift * 22.0f;
         float wetL = 0.0f, wetR = 0.0f, gainSum = 0.0f;
@@ -202,6 +211,7 @@ void LiteralLayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         }
         else if (! frozen)
         {
+            freezeLoopStart = freezeWriteIndex;
             freezeReadPosition = 0.0f;
             frozen = true;
         }
@@ -214,10 +224,11 @@ void LiteralLayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
                 q2 -= N;
             const auto tap = [this] (int channel, float q)
             {
-                const auto i0 = (int) q;
-                const auto i1 = i0 + 1 == freezeLength ? 0 : i0 + 1;
+                const auto whole = (int) q;
+                const auto i0 = (whole + freezeLoopStart) % freezeLength;
+                const auto i1 = (i0 + 1) % freezeLength;
                 const auto& b = freezeBuffer[(size_t) channel];
-                return b[(size_t) i0] + (b[(size_t) i1] - b[(size_t) i0]) * (q - (float) i0);
+                return b[(size_t) i0] + (b[(size_t) i1] - b[(size_t) i0]) * (q - (float) whole);
             };
             const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
             const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);

@@ -45,6 +45,7 @@ public:
     int freezeWriteIndex = 0;
     float freezeReadPosition = 0.0f;
     bool frozen = false;
+    int freezeLoopStart = 0;
 
 private:
     float straightFadeStep = 1.0f;

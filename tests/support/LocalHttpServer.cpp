@@ -1,6 +1,25 @@
 #include "LocalHttpServer.h"
 
-#include <sys/socket.h>
+#if defined (_WIN32)
+ #include <winsock2.h>
+#else
+ #include <sys/socket.h>
+#endif
+
+namespace
+{
+    /** Sends what the socket takes of the data; the count sent, or 0 or less on failure.
+        A client that hung up early must not kill the test with SIGPIPE (MSG_NOSIGNAL);
+        Windows raises no such signal. */
+    long sendSome (int socket, const char* data, size_t size)
+    {
+       #if defined (_WIN32)
+        return ::send ((SOCKET) socket, data, (int) size, 0);
+       #else
+        return ::send (socket, data, size, MSG_NOSIGNAL);
+       #endif
+    }
+}
 
 LocalHttpServer::LocalHttpServer()
     : juce::Thread ("local http server")
@@ -89,15 +108,14 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
     if (! waitOrExit (current.delayMs) || ! current.answer)
         return;
 
-    const auto body = current.body.toStdString();
-    const auto response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+    const auto body = current.rawBody.empty() ? current.body.toStdString() : current.rawBody;
+    const auto response = "HTTP/1.1 " + std::to_string (current.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: "
                           + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 
-    // MSG_NOSIGNAL: a client that hung up early must not kill the test with SIGPIPE.
     size_t sent = 0;
     while (sent < response.size())
     {
-        const auto n = ::send (client.getRawSocketHandle(), response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+        const auto n = sendSome (client.getRawSocketHandle(), response.data() + sent, response.size() - sent);
         if (n <= 0)
             return;
         sent += (size_t) n;

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <string>
 
 /** A tiny HTTP server on 127.0.0.1 for tests: answers every request with the
     current reply, one connection at a time, until destroyed. */
@@ -11,9 +12,14 @@ class LocalHttpServer : private juce::Thread
 public:
     struct Reply
     {
+        Reply (juce::String bodyToSend = {}, int delayBeforeAnswerMs = 0, bool shouldAnswer = true)
+            : body (std::move (bodyToSend)), delayMs (delayBeforeAnswerMs), answer (shouldAnswer) {}
+
         juce::String body;
-        int delayMs = 0;    // waits this long before answering
-        bool answer = true; // false: hold the connection for delayMs, then close it unanswered
+        int delayMs;         // waits this long before answering
+        bool answer;         // false: hold the connection for delayMs, then close it unanswered
+        int status = 200;
+        std::string rawBody; // sent instead of body when not empty, byte for byte
     };
 
     LocalHttpServer();

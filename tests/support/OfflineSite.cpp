@@ -1,3 +1,5 @@
+#include "OfflineSite.h"
+
 #include "GuiTestSupport.h"
 #include "UpdateCheck.h"
 
@@ -8,12 +10,12 @@ namespace
     /** Every editor starts an update check. In tests the maker's site is a local
         port where nothing listens, so no check leaves the machine; at the end the
         last checks are let finish while JUCE still runs. */
-    class OfflineSite : public ::testing::Environment
+    class OfflineSiteEnvironment : public ::testing::Environment
     {
     public:
         void SetUp() override
         {
-            UpdateCheck::TestSeams::setSiteUrl ("http://127.0.0.1:1");
+            UpdateCheck::TestSeams::setSiteUrl (OfflineSite::url);
         }
 
         void TearDown() override
@@ -23,5 +25,5 @@ namespace
         }
     };
 
-    [[maybe_unused]] auto* const offlineSite = ::testing::AddGlobalTestEnvironment (new OfflineSite);
+    [[maybe_unused]] auto* const offlineSite = ::testing::AddGlobalTestEnvironment (new OfflineSiteEnvironment);
 }

@@ -4,9 +4,28 @@
 #include <filesystem>
 #include <stdexcept>
 
+#if defined (_WIN32)
+
+#include <juce_core/juce_core.h>
+
 TestHome::TestHome()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "halcyne-test-home-XXXXXX").string();
+    const auto profile = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    if (! profile.getFileName().startsWith (namePrefix))
+        throw std::runtime_error ("the tests must run in a private Wine prefix (tests/e2e/run_in_wine.py), not in "
+                                  + profile.getFullPathName().toStdString());
+    root = profile.getFullPathName().toStdString();
+    _putenv_s ("HX_PRESET", "");
+}
+
+// The runner removes the whole prefix afterwards.
+TestHome::~TestHome() = default;
+
+#else
+
+TestHome::TestHome()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string (namePrefix) + "XXXXXX")).string();
     if (mkdtemp (pattern.data()) == nullptr)
         throw std::runtime_error ("cannot create a temporary home folder");
     root = pattern;
@@ -30,3 +49,5 @@ TestHome::~TestHome()
     std::error_code ignored;
     std::filesystem::remove_all (root, ignored);
 }
+
+#endif

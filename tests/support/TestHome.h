@@ -2,8 +2,12 @@
 
 #include <string>
 
-/** Points HOME and the XDG folders at a new temporary folder for the life of the
-    object and removes the folder afterwards. */
+/** Keeps every file the tests write below a temporary home folder.
+    On Linux it points HOME and the XDG folders at a new temporary folder for the life of
+    the object and removes the folder afterwards. Windows takes the documents and
+    application-data folders from the user's profile, which a process cannot move, so
+    there the test runner starts the tests under a private Wine prefix whose user is
+    named like a temporary home; the object checks that and refuses to run otherwise. */
 class TestHome
 {
 public:
@@ -14,6 +18,9 @@ public:
     TestHome& operator= (const TestHome&) = delete;
 
     const std::string& path() const { return root; }
+
+    /** The name every temporary home folder starts with. */
+    static constexpr const char* namePrefix = "halcyne-test-home-";
 
 private:
     std::string root;

@@ -1,5 +1,12 @@
 #include "X11ErrorTolerance.h"
 
+#if defined (_WIN32)
+
+// Windows has no X server and so no errors from it to tolerate.
+void tolerateX11ErrorsLikeJuceApps() {}
+
+#else
+
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -25,3 +32,5 @@ void tolerateX11ErrorsLikeJuceApps()
 
     dlclose (library);
 }
+
+#endif

@@ -29,12 +29,14 @@ namespace UpdateCheck
     juce::URL getProductPageUrl();
 
     /** Reads the version file at url and returns its "version" property as text;
-        empty on any failure (no answer, not a JSON object, no "version", a body
-        longer than maxVersionFileBytes). Blocks: call it off the message thread. */
+        empty on any failure (no answer, an answer other than 2xx, a body longer
+        than maxVersionFileBytes or not valid UTF-8, not a JSON object, no
+        "version"). Blocks: call it off the message thread. */
     juce::String fetchVersionText (const juce::URL& url);
 
     /** 1 when candidate is the higher dotted version, -1 when the lower, 0 when they
-        are equal; missing trailing pieces count as 0. */
+        are equal; missing trailing pieces count as 0. Pieces compare by their
+        leading integers, of any length. */
     int compareVersions (const juce::String& candidate, const juce::String& reference);
 
     /** True when versionText names a version above currentVersion. */

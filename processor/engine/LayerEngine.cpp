@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -19,21 +21,90 @@ namespace
     alignas (16) constexpr float preDelayTap[numLayers] = { 0.0f, 0.5f, 0.75f, 1.0f, 0.3f, 0.6f, 0.85f, 0.45f };
     constexpr float lfoRateFactor[numLayers] = { 0.6f, 0.68f, 0.76f, 0.84f, 0.92f, 1.0f, 1.08f, 1.16f };
 
+    constexpr int windowBaseMs = 80, windowStepMs = 14;
+    constexpr double minWindowSamples = 256.0;
+    constexpr double maxPreDelayMs = 180.0;
+    constexpr double freezeSeconds = 1.4;
+    constexpr int minFreezeLength = 2048;
+
     constexpr float lfoBaseHz = 0.15f;
     constexpr float halfPi = 1.5707964f;
     constexpr float twoPi = 6.2831855f;
     constexpr double straightFadeSeconds = 0.005;
 
+    // Pitch: detune at 1 moves each layer by this many cents times its detune
+    // factor; drift at 1 lets the LFOs swing each layer by this many cents.
+    constexpr float maxDetuneCents = 28.0f;
+    constexpr float maxDriftCents = 22.0f;
+
+    // A layer whose pitch ratio lies this close to 1 counts as unshifted.
+    constexpr float unityRatioTolerance = 0.0001f;
+
+    // A drive or freeze amount at or below this is off.
+    constexpr float offAmount = 0.0001f;
+
+    // Full drive feeds the saturator 1 + driveBoost times the wet signal.
+    constexpr float driveBoost = 3.0f;
+
+    // The smoothed freeze amount at which recording stops and the loop takes over.
+    constexpr float freezeEngageAmount = 0.5f;
+
+    // DC blocker y[n] = x[n] - x[n-1] + pole * y[n-1]: a corner near 4 Hz at 48 kHz.
+    constexpr float dcBlockerPole = 0.9995f;
+
+    // The soft clipper passes the signal up to the knee and bends what lies beyond
+    // it into the remaining headroom, so the output stays within +-1.
+    constexpr float softClipKnee = 0.7f;
+    constexpr float softClipHeadroom = 1.0f - softClipKnee;
+
+    // The level meter: the wet RMS scaled so that a full wall reads near the top,
+    // then moved this share of the way towards each block's value.
+    constexpr float meterScale = 1.6f;
+    constexpr float meterFollow = 0.25f;
+
     // Samples whose parameter values, drift ratios and saturation are computed
     // together before the layers render them one by one.
     constexpr int chunkSize = 32;
 
+    // What the engine takes from an input sample. A glitching interface or a broken
+    // upstream stage can deliver NaN, infinities or absurd values; any of them
+    // would lodge in the DC blocker's feedback or overflow a sum and silence the
+    // effect for good. Non-finite samples count as silence, the rest are limited
+    // far above full scale, where nothing downstream can overflow.
+    inline float admitSample (float x) noexcept
+    {
+        return std::isfinite (x) ? std::clamp (x, -LayerEngine::inputLimit, LayerEngine::inputLimit) : 0.0f;
+    }
+
+    inline std::int32_t magnitudeBits (float x) noexcept
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return bits & 0x7fffffff;
+    }
+
+    // Admits a channel's samples in place. Nearly every block needs no change, so
+    // a quick scan comes first. It compares the magnitudes' bit patterns, which
+    // order like the magnitudes and put infinities and NaN above every finite
+    // value, as integers: that the compiler runs over several samples at once.
+    inline void admitSamples (float* samples, int numSamples) noexcept
+    {
+        const auto limitBits = magnitudeBits (LayerEngine::inputLimit);
+        std::int32_t outside = 0;
+        for (int n = 0; n < numSamples; ++n)
+            outside |= magnitudeBits (samples[n]) > limitBits ? 1 : 0;
+
+        if (outside != 0)
+            for (int n = 0; n < numSamples; ++n)
+                samples[n] = admitSample (samples[n]);
+    }
+
     inline float softClip (float y) noexcept
     {
-        if (y > 0.7f)
-            return std::tanh ((y - 0.7f) / 0.3f) * 0.3f + 0.7f;
-        if (y < -0.7f)
-            return std::tanh ((y + 0.7f) / 0.3f) * 0.3f - 0.7f;
+        if (y > softClipKnee)
+            return std::tanh ((y - softClipKnee) / softClipHeadroom) * softClipHeadroom + softClipKnee;
+        if (y < -softClipKnee)
+            return std::tanh ((y + softClipKnee) / softClipHeadroom) * softClipHeadroom - softClipKnee;
         return y;
     }
 
@@ -109,7 +180,7 @@ void LayerEngine::prepare (double rate)
     for (int i = 0; i < numLayers; ++i)
     {
         auto& layer = layers[(size_t) i];
-        layer.window = (float) std::max ((i * 14 + 80) * rate / 1000.0, 256.0);
+        layer.window = (float) std::max ((i * windowStepMs + windowBaseMs) * rate / 1000.0, minWindowSamples);
         layer.size = 2 * (int) std::ceil (layer.window) + 8;
         layer.buffer.assign ((size_t) layer.size, 0.0f);
         layer.writeIndex = 0;
@@ -132,16 +203,17 @@ void LayerEngine::prepare (double rate)
     resetSmoother (smoothedDrift, 0.0f, 0.02);
     resetSmoother (smoothedFreeze, 0.0f, 0.05);
 
-    maxPreDelaySamples = rate * 180.0 / 1000.0;
+    maxPreDelaySamples = rate * maxPreDelayMs / 1000.0;
     preDelayLength = (int) std::ceil (maxPreDelaySamples) + 8;
     preDelayBuffer.assign ((size_t) preDelayLength, 0.0f);
     preDelayWriteIndex = 0;
 
-    freezeLength = std::max ((int) (rate * 1.4), 2048);
+    freezeLength = std::max ((int) (rate * freezeSeconds), minFreezeLength);
     for (auto& b : freezeBuffer)
         b.assign ((size_t) freezeLength, 0.0f);
     freezeWriteIndex = 0;
     freezeReadPosition = 0.0f;
+    freezeLoopStart = 0;
     frozen = false;
 
     for (int i = 0; i < numLayers; ++i)
@@ -228,7 +300,7 @@ void LayerEngine::updateSteadyRatios (float detune, float span) noexcept
     ratioKeySpan = span;
     for (int i = 0; i < numLayers; ++i)
     {
-        const auto cents = detune * detuneFactor[i] * 28.0f;
+        const auto cents = detune * detuneFactor[i] * maxDetuneCents;
         steadyRatio[i] = std::exp2 ((cents / 100.0f + span * interval[i]) / 12.0f);
     }
 }
@@ -285,7 +357,7 @@ void LayerEngine::renderLayers (const float* mono, const float* valve, const flo
                 laneBuffer[base + j][laneWriteIndex[base + j]] = xs[j];
 
             const auto ratio = _mm_load_ps (ratios + base);
-            const auto nearOne = _mm_cmplt_ps (absPs (_mm_sub_ps (one, ratio)), _mm_set1_ps (0.0001f));
+            const auto nearOne = _mm_cmplt_ps (absPs (_mm_sub_ps (one, ratio)), _mm_set1_ps (unityRatioTolerance));
             const auto mix = straightMix[g];
             const auto resting = _mm_and_ps (nearOne, _mm_cmpge_ps (mix, one));
             const auto size = _mm_load_si128 (reinterpret_cast<const __m128i*> (laneSize + base));
@@ -361,7 +433,7 @@ void LayerEngine::renderLayers (const float* mono, const float* valve, const flo
             layer.buffer[(size_t) layer.writeIndex] = x;
 
             const auto ratio = ratioRows[n * numLayers + i];
-            const auto nearOne = std::abs (1.0f - ratio) < 0.0001f;
+            const auto nearOne = std::abs (1.0f - ratio) < unityRatioTolerance;
             auto y = x;
             if (! (nearOne && laneStraightMix[i] >= 1.0f))
             {
@@ -412,6 +484,11 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
         lfoIncrement[i] = lfoRate * lfoRateFactor[i];
     double sumOfSquares = 0.0;
 
+    // The one place where outside samples enter: past this every stage sees finite, bounded input.
+    for (auto* channel : { left, right })
+        if (channel != nullptr)
+            admitSamples (channel, numSamples);
+
     loadLaneState();
 
     for (int start = 0; start < numSamples; start += chunkSize)
@@ -420,16 +497,64 @@ void LayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
     storeLaneState();
 
     const auto rms = std::sqrt (sumOfSquares / (double) std::max (numSamples, 1));
-    const auto level = std::clamp ((float) rms * 1.6f, 0.0f, 1.0f);
+    const auto level = std::clamp ((float) rms * meterScale, 0.0f, 1.0f);
     const auto old = outputLevel.load();
-    outputLevel.store (old + (level - old) * 0.25f);
+    outputLevel.store (old + (level - old) * meterFollow);
 }
 
-void LayerEngine::renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept
+// One chunk's values on their way through the stages of renderChunk.
+struct LayerEngine::Chunk
 {
+    int numSamples = 0;
+
+    // The smoothed parameter values of each sample (drift already in cents).
     alignas (16) float layerCount[chunkSize], detune[chunkSize], span[chunkSize], valve[chunkSize], width[chunkSize],
         mix[chunkSize], drive[chunkSize], driftCents[chunkSize], freeze[chunkSize];
 
+    // The LFO angles of the drifting samples, one row of layers per drifting sample.
+    alignas (16) float driftArgument[chunkSize * numLayers];
+    int numDrifting = 0;
+
+    // Every layer's pitch ratio, one row of layers per sample.
+    alignas (16) float ratioRows[chunkSize * numLayers];
+
+    // Pan gains kept transposed (layer by layer) for the sums, with the
+    // normalisation and the number of layers that sound.
+    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize], normalisation[chunkSize];
+    int sounding[chunkSize];
+
+    alignas (16) float mono[chunkSize];
+    alignas (16) float layerOut[chunkSize * numLayers];
+    alignas (16) float wetL[chunkSize], wetR[chunkSize];
+};
+
+void LayerEngine::renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept
+{
+    Chunk chunk;
+    chunk.numSamples = numSamples;
+
+    followSmoothers (chunk);
+    advanceLfos (chunk);
+    computeRatios (chunk);
+    followLayerGains (chunk);
+    sumToMono (chunk, left, right);
+    renderLayers (chunk.mono, chunk.valve, chunk.ratioRows, chunk.sounding, chunk.layerOut, numSamples);
+    sumLayers (chunk);
+    applyDrive (chunk);
+
+    // The last stages run sample by sample in one pass: the freeze loop, the
+    // meter (the wet signal after freeze), and the output.
+    for (int n = 0; n < numSamples; ++n)
+    {
+        applyFreeze (chunk, n);
+        sumOfSquares += (double) (chunk.wetR[n] * chunk.wetR[n] + chunk.wetL[n] * chunk.wetL[n]);
+        writeOutput (chunk, n, left, right);
+    }
+}
+
+void LayerEngine::followSmoothers (Chunk& chunk) noexcept
+{
+    const auto numSamples = chunk.numSamples;
     const auto follow = [numSamples] (Smoother& smoother, float* values)
     {
         if (smoother.isSmoothing())
@@ -438,23 +563,23 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
         else
             std::fill (values, values + numSamples, smoother.getTargetValue());
     };
-    follow (smoothedLayers, layerCount);
-    follow (smoothedDetune, detune);
-    follow (smoothedSpan, span);
-    follow (smoothedValve, valve);
-    follow (smoothedWidth, width);
-    follow (smoothedMix, mix);
-    follow (smoothedDrive, drive);
-    follow (smoothedDrift, driftCents);
-    follow (smoothedFreeze, freeze);
+    follow (smoothedLayers, chunk.layerCount);
+    follow (smoothedDetune, chunk.detune);
+    follow (smoothedSpan, chunk.span);
+    follow (smoothedValve, chunk.valve);
+    follow (smoothedWidth, chunk.width);
+    follow (smoothedMix, chunk.mix);
+    follow (smoothedDrive, chunk.drive);
+    follow (smoothedDrift, chunk.driftCents);
+    follow (smoothedFreeze, chunk.freeze);
     for (int n = 0; n < numSamples; ++n)
-        driftCents[n] *= 22.0f;
+        chunk.driftCents[n] *= maxDriftCents;
+}
 
-    // Drift: the LFOs run ahead through the chunk, and the ratios of every
-    // drifting sample are worked out in two long batches.
-    alignas (16) float driftArgument[chunkSize * numLayers];
-    alignas (16) float driftRatio[chunkSize * numLayers];
-    alignas (16) float ratioRows[chunkSize * numLayers];
+void LayerEngine::advanceLfos (Chunk& chunk) noexcept
+{
+    // The LFOs run ahead through the chunk, noting their angles where a sample drifts.
+    auto* argument = chunk.driftArgument;
     int numDrifting = 0;
 
 #if HALCYNE_SSE2
@@ -462,12 +587,12 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
     auto lfoHi = _mm_load_ps (laneLfoPhase + 4);
     const auto one = _mm_set1_ps (1.0f);
     const auto twoPiV = _mm_set1_ps (twoPi);
-    for (int n = 0; n < numSamples; ++n)
+    for (int n = 0; n < chunk.numSamples; ++n)
     {
-        if (driftCents[n] != 0.0f)
+        if (chunk.driftCents[n] != 0.0f)
         {
-            _mm_store_ps (driftArgument + numDrifting * numLayers, _mm_mul_ps (lfoLo, twoPiV));
-            _mm_store_ps (driftArgument + numDrifting * numLayers + 4, _mm_mul_ps (lfoHi, twoPiV));
+            _mm_store_ps (argument + numDrifting * numLayers, _mm_mul_ps (lfoLo, twoPiV));
+            _mm_store_ps (argument + numDrifting * numLayers + 4, _mm_mul_ps (lfoHi, twoPiV));
             ++numDrifting;
         }
         lfoLo = _mm_add_ps (lfoLo, _mm_load_ps (lfoIncrement));
@@ -478,12 +603,12 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
     _mm_store_ps (laneLfoPhase, lfoLo);
     _mm_store_ps (laneLfoPhase + 4, lfoHi);
 #else
-    for (int n = 0; n < numSamples; ++n)
+    for (int n = 0; n < chunk.numSamples; ++n)
     {
-        if (driftCents[n] != 0.0f)
+        if (chunk.driftCents[n] != 0.0f)
         {
             for (int i = 0; i < numLayers; ++i)
-                driftArgument[numDrifting * numLayers + i] = laneLfoPhase[i] * twoPi;
+                argument[numDrifting * numLayers + i] = laneLfoPhase[i] * twoPi;
             ++numDrifting;
         }
         for (int i = 0; i < numLayers; ++i)
@@ -495,10 +620,22 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
     }
 #endif
 
-    if (numDrifting > 0)
+    chunk.numDrifting = numDrifting;
+}
+
+void LayerEngine::computeRatios (Chunk& chunk) noexcept
+{
+    const auto numSamples = chunk.numSamples;
+    const auto* driftCents = chunk.driftCents;
+    auto* ratioRows = chunk.ratioRows;
+
+    // Drifting samples: the ratios of all of them in two long batches.
+    if (chunk.numDrifting > 0)
     {
+        auto* driftArgument = chunk.driftArgument;
+        const auto count = chunk.numDrifting * numLayers;
         alignas (16) float wander[chunkSize * numLayers];
-        LaneMath::sinBatch (driftArgument, wander, numDrifting * numLayers);
+        LaneMath::sinBatch (driftArgument, wander, count);
 
         for (int n = 0, row = 0; n < numSamples; ++n)
         {
@@ -506,25 +643,28 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
                 continue;
             const auto* w = wander + row * numLayers;
             auto* argument = driftArgument + row * numLayers;
+            const auto detune = chunk.detune[n];
+            const auto span = chunk.span[n];
 #if HALCYNE_SSE2
             for (int i = 0; i < numLayers; i += 4)
             {
-                const auto fixedCents = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (detune[n]), _mm_load_ps (detuneFactor + i)), _mm_set1_ps (28.0f));
+                const auto fixedCents = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (detune), _mm_load_ps (detuneFactor + i)), _mm_set1_ps (maxDetuneCents));
                 const auto cents = _mm_add_ps (_mm_mul_ps (_mm_load_ps (w + i), _mm_set1_ps (driftCents[n])), fixedCents);
-                const auto semitones = _mm_add_ps (_mm_div_ps (cents, _mm_set1_ps (100.0f)), _mm_mul_ps (_mm_set1_ps (span[n]), _mm_load_ps (interval + i)));
+                const auto semitones = _mm_add_ps (_mm_div_ps (cents, _mm_set1_ps (100.0f)), _mm_mul_ps (_mm_set1_ps (span), _mm_load_ps (interval + i)));
                 _mm_store_ps (argument + i, _mm_div_ps (semitones, _mm_set1_ps (12.0f)));
             }
 #else
             for (int i = 0; i < numLayers; ++i)
             {
-                const auto cents = w[i] * driftCents[n] + detune[n] * detuneFactor[i] * 28.0f;
-                argument[i] = (cents / 100.0f + span[n] * interval[i]) / 12.0f;
+                const auto cents = w[i] * driftCents[n] + detune * detuneFactor[i] * maxDetuneCents;
+                argument[i] = (cents / 100.0f + span * interval[i]) / 12.0f;
             }
 #endif
             ++row;
         }
 
-        LaneMath::exp2Batch (driftArgument, driftRatio, numDrifting * numLayers);
+        alignas (16) float driftRatio[chunkSize * numLayers];
+        LaneMath::exp2Batch (driftArgument, driftRatio, count);
         for (int n = 0, row = 0; n < numSamples; ++n)
         {
             if (driftCents[n] != 0.0f)
@@ -535,46 +675,59 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
         }
     }
 
-    // Gains and steady ratios follow their smoothers sample by sample; the
-    // gains are kept transposed (layer by layer) for the sums below.
-    alignas (16) float mono[chunkSize];
-    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize], normalisation[chunkSize];
-    int sounding[chunkSize];
+    // Steady samples: ratios worked out again only when detune or span moves.
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto inL = left[n];
-        const auto inR = right != nullptr ? right[n] : inL;
-        mono[n] = (inR + inL) * 0.5f;
-
-        if (layerCount[n] != gainKeyLayers || width[n] != gainKeyWidth)
-            updateLayerGains (layerCount[n], width[n]);
-        for (int i = 0; i < numLayers; ++i)
-        {
-            gainL[i * chunkSize + n] = panGainL[i];
-            gainR[i * chunkSize + n] = panGainR[i];
-        }
-        sounding[n] = soundingLayers;
-        normalisation[n] = soundingLayers > 0 ? layerNormalisation : 0.0f;
-
         if (driftCents[n] != 0.0f)
         {
             ratiosSteady = false;
         }
         else
         {
-            if (! ratiosSteady || detune[n] != ratioKeyDetune || span[n] != ratioKeySpan)
-                updateSteadyRatios (detune[n], span[n]);
+            if (! ratiosSteady || chunk.detune[n] != ratioKeyDetune || chunk.span[n] != ratioKeySpan)
+                updateSteadyRatios (chunk.detune[n], chunk.span[n]);
             std::copy (steadyRatio, steadyRatio + numLayers, ratioRows + n * numLayers);
         }
     }
     std::copy (ratioRows + (numSamples - 1) * numLayers, ratioRows + numSamples * numLayers, laneRatio);
+}
 
-    alignas (16) float layerOut[chunkSize * numLayers];
-    renderLayers (mono, valve, ratioRows, sounding, layerOut, numSamples);
+void LayerEngine::followLayerGains (Chunk& chunk) noexcept
+{
+    for (int n = 0; n < chunk.numSamples; ++n)
+    {
+        if (chunk.layerCount[n] != gainKeyLayers || chunk.width[n] != gainKeyWidth)
+            updateLayerGains (chunk.layerCount[n], chunk.width[n]);
+        for (int i = 0; i < numLayers; ++i)
+        {
+            chunk.gainL[i * chunkSize + n] = panGainL[i];
+            chunk.gainR[i * chunkSize + n] = panGainR[i];
+        }
+        chunk.sounding[n] = soundingLayers;
+        chunk.normalisation[n] = soundingLayers > 0 ? layerNormalisation : 0.0f;
+    }
+}
 
+void LayerEngine::sumToMono (Chunk& chunk, const float* left, const float* right) noexcept
+{
+    for (int n = 0; n < chunk.numSamples; ++n)
+    {
+        const auto inL = left[n];
+        const auto inR = right != nullptr ? right[n] : inL;
+        chunk.mono[n] = (inR + inL) * 0.5f;
+    }
+}
+
+void LayerEngine::sumLayers (Chunk& chunk) noexcept
+{
     // Each side summed in layer order, the way a plain loop over the layers adds
     // them; silent layers add an exact zero.
-    alignas (16) float wetL[chunkSize], wetR[chunkSize];
+    const auto numSamples = chunk.numSamples;
+    auto* layerOut = chunk.layerOut;
+    auto* gainL = chunk.gainL;
+    auto* gainR = chunk.gainR;
+    auto* normalisation = chunk.normalisation;
+
     const auto paddedSamples = (numSamples + 3) & ~3;
     for (int n = numSamples; n < paddedSamples; ++n)
     {
@@ -607,8 +760,8 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
             sumR = _mm_add_ps (sumR, _mm_mul_ps (_mm_load_ps (gainR + i * chunkSize + n), y[i]));
         }
         const auto norm = _mm_load_ps (normalisation + n);
-        _mm_store_ps (wetL + n, _mm_mul_ps (sumL, norm));
-        _mm_store_ps (wetR + n, _mm_mul_ps (sumR, norm));
+        _mm_store_ps (chunk.wetL + n, _mm_mul_ps (sumL, norm));
+        _mm_store_ps (chunk.wetR + n, _mm_mul_ps (sumR, norm));
     }
 #else
     for (int n = 0; n < numSamples; ++n)
@@ -619,105 +772,116 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
             sumL += gainL[i * chunkSize + n] * layerOut[n * numLayers + i];
             sumR += gainR[i * chunkSize + n] * layerOut[n * numLayers + i];
         }
-        wetL[n] = sumL * normalisation[n];
-        wetR[n] = sumR * normalisation[n];
+        chunk.wetL[n] = sumL * normalisation[n];
+        chunk.wetR[n] = sumR * normalisation[n];
     }
 #endif
+}
 
-    // Drive: tanh of the whole chunk at once, applied where the drive is on.
-    if (std::any_of (drive, drive + numSamples, [] (float d) { return d > 0.0001f; }))
-    {
-        alignas (16) float driven[2 * chunkSize];
-        alignas (16) float saturated[2 * chunkSize];
-        for (int n = 0; n < numSamples; ++n)
-        {
-            const auto k = drive[n] * 3.0f + 1.0f;
-            driven[2 * n] = k * wetL[n];
-            driven[2 * n + 1] = k * wetR[n];
-        }
-        const auto count = (2 * numSamples + 3) & ~3;
-        std::fill (driven + 2 * numSamples, driven + count, 0.0f);
-        LaneMath::tanhBatch (driven, saturated, count);
+void LayerEngine::applyDrive (Chunk& chunk) noexcept
+{
+    // tanh of the whole chunk at once, applied where the drive is on.
+    const auto numSamples = chunk.numSamples;
+    const auto* drive = chunk.drive;
+    if (std::none_of (drive, drive + numSamples, [] (float d) { return d > offAmount; }))
+        return;
 
-        for (int n = 0; n < numSamples; ++n)
-        {
-            if (drive[n] > 0.0001f)
-            {
-                wetL[n] += (saturated[2 * n] - wetL[n]) * drive[n];
-                wetR[n] += (saturated[2 * n + 1] - wetR[n]) * drive[n];
-            }
-        }
-    }
-
-    const auto N = (float) freezeLength;
+    auto* wetL = chunk.wetL;
+    auto* wetR = chunk.wetR;
+    alignas (16) float driven[2 * chunkSize];
+    alignas (16) float saturated[2 * chunkSize];
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto f = freeze[n];
-        auto wL = wetL[n];
-        auto wR = wetR[n];
-
-        if (f < 0.5f)
-        {
-            freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
-            freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
-            if (++freezeWriteIndex == freezeLength)
-                freezeWriteIndex = 0;
-            frozen = false;
-        }
-        else if (! frozen)
-        {
-            // The loop restarts at the start of the freeze buffers, not at the record position.
-            freezeReadPosition = 0.0f;
-            frozen = true;
-        }
-
-        if (f > 0.0001f)
-        {
-            const auto q1 = freezeReadPosition;
-            auto q2 = N * 0.5f + q1;
-            if (q2 >= N)
-                q2 -= N;
-            const auto i1 = (int) q1;
-            const auto i1Next = i1 + 1 == freezeLength ? 0 : i1 + 1;
-            const auto i2 = (int) q2;
-            const auto i2Next = i2 + 1 == freezeLength ? 0 : i2 + 1;
-            const auto t1 = q1 - (float) i1;
-            const auto t2 = q2 - (float) i2;
-            const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
-            const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
-            const auto* fl = freezeBuffer[0].data();
-            const auto* fr = freezeBuffer[1].data();
-            const auto loopL = (fl[i1] + (fl[i1Next] - fl[i1]) * t1) * w1 + (fl[i2] + (fl[i2Next] - fl[i2]) * t2) * w2;
-            const auto loopR = (fr[i1] + (fr[i1Next] - fr[i1]) * t1) * w1 + (fr[i2] + (fr[i2Next] - fr[i2]) * t2) * w2;
-            wL = f * loopL + (1.0f - f) * wL;
-            wR = f * loopR + (1.0f - f) * wR;
-            freezeReadPosition += 1.0f;
-            if (freezeReadPosition >= N)
-                freezeReadPosition -= N;
-        }
-
-        sumOfSquares += (double) (wR * wR + wL * wL);
-
-        if (mix[n] != mixKey)
-        {
-            mixKey = mix[n];
-            mixWetGain = std::sin (mixKey * halfPi);
-            mixDryGain = std::cos (mixKey * halfPi);
-        }
-        const auto inL = left[n];
-        const auto inR = right != nullptr ? right[n] : inL;
-        const auto outL = mixWetGain * wL + mixDryGain * inL;
-        const auto outR = mixWetGain * wR + mixDryGain * inR;
-
-        const auto yL = (outL - dcPrevInL) + dcPrevOutL * 0.9995f;
-        dcPrevInL = outL;
-        dcPrevOutL = yL;
-        const auto yR = (outR - dcPrevInR) + dcPrevOutR * 0.9995f;
-        dcPrevInR = outR;
-        dcPrevOutR = yR;
-
-        left[n] = softClip (yL);
-        if (right != nullptr)
-            right[n] = softClip (yR);
+        const auto k = drive[n] * driveBoost + 1.0f;
+        driven[2 * n] = k * wetL[n];
+        driven[2 * n + 1] = k * wetR[n];
     }
+    const auto count = (2 * numSamples + 3) & ~3;
+    std::fill (driven + 2 * numSamples, driven + count, 0.0f);
+    LaneMath::tanhBatch (driven, saturated, count);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        if (drive[n] > offAmount)
+        {
+            wetL[n] += (saturated[2 * n] - wetL[n]) * drive[n];
+            wetR[n] += (saturated[2 * n + 1] - wetR[n]) * drive[n];
+        }
+    }
+}
+
+void LayerEngine::applyFreeze (Chunk& chunk, int n) noexcept
+{
+    const auto f = chunk.freeze[n];
+    auto& wL = chunk.wetL[n];
+    auto& wR = chunk.wetR[n];
+
+    if (f < freezeEngageAmount)
+    {
+        freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
+        freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
+        if (++freezeWriteIndex == freezeLength)
+            freezeWriteIndex = 0;
+        frozen = false;
+    }
+    else if (! frozen)
+    {
+        // The loop starts where the recording stopped, so the seam between the
+        // newest and the oldest recorded sample falls where both taps' weights are zero.
+        freezeLoopStart = freezeWriteIndex;
+        freezeReadPosition = 0.0f;
+        frozen = true;
+    }
+
+    if (f > offAmount)
+    {
+        // Two taps half a loop apart, each read linearly and faded by its
+        // triangular weight over the loop.
+        const auto N = (float) freezeLength;
+        const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
+        const auto q1 = freezeReadPosition;
+        auto q2 = N * 0.5f + q1;
+        if (q2 >= N)
+            q2 -= N;
+        const auto t1 = q1 - (float) (int) q1;
+        const auto t2 = q2 - (float) (int) q2;
+        const auto i1 = wrap ((int) q1 + freezeLoopStart);
+        const auto i1Next = wrap (i1 + 1);
+        const auto i2 = wrap ((int) q2 + freezeLoopStart);
+        const auto i2Next = wrap (i2 + 1);
+        const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
+        const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
+        const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
+        wL = f * loop (freezeBuffer[0].data()) + (1.0f - f) * wL;
+        wR = f * loop (freezeBuffer[1].data()) + (1.0f - f) * wR;
+        freezeReadPosition += 1.0f;
+        if (freezeReadPosition >= N)
+            freezeReadPosition -= N;
+    }
+}
+
+void LayerEngine::writeOutput (const Chunk& chunk, int n, float* left, float* right) noexcept
+{
+    // Equal-power mix with the dry input, then the DC blocker and the soft clipper.
+    if (chunk.mix[n] != mixKey)
+    {
+        mixKey = chunk.mix[n];
+        mixWetGain = std::sin (mixKey * halfPi);
+        mixDryGain = std::cos (mixKey * halfPi);
+    }
+    const auto inL = left[n];
+    const auto inR = right != nullptr ? right[n] : inL;
+    const auto outL = mixWetGain * chunk.wetL[n] + mixDryGain * inL;
+    const auto outR = mixWetGain * chunk.wetR[n] + mixDryGain * inR;
+
+    const auto yL = (outL - dcPrevInL) + dcPrevOutL * dcBlockerPole;
+    dcPrevInL = outL;
+    dcPrevOutL = yL;
+    const auto yR = (outR - dcPrevInR) + dcPrevOutR * dcBlockerPole;
+    dcPrevInR = outR;
+    dcPrevOutR = yR;
+
+    left[n] = softClip (yL);
+    if (right != nullptr)
+        right[n] = softClip (yR);
 }

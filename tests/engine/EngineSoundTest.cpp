@@ -253,3 +253,73 @@ TEST (EngineSound, MinutesOfRandomAutomationStayFiniteAndBounded)
     EXPECT_GE (engine.outputLevel.load(), 0.0f);
     EXPECT_LE (engine.outputLevel.load(), 1.0f);
 }
+
+namespace
+{
+    // Largest step between neighbouring output samples, either channel, over
+    // [from, to) of a 220 Hz sine played through `program`. With `freezeAt` >= 0
+    // freeze engages from that sample on (a block boundary); `recordPosition`
+    // receives the position at which the recording then stood still.
+    float largestStep (int program, int64_t freezeAt, int64_t from, int64_t to, int* recordPosition = nullptr)
+    {
+        LayerEngine engine;
+        engine.prepare (rate);
+        auto settings = EngineDrive::fromProgram (program);
+        const juce::ScopedNoDenormals noDenormals;
+        juce::AudioBuffer<float> b (2, 512);
+        float previous[2] = {};
+        float worst = 0.0f;
+
+        for (int64_t pos = 0; pos < to; pos += 512)
+        {
+            const auto input = sine (220.0, 0.3f, 512, pos);
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy (input.begin(), input.end(), b.getWritePointer (ch));
+            settings.freeze = freezeAt >= 0 && pos >= freezeAt;
+            EngineDrive::setTargets (engine, settings);
+            engine.process (b);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto v = b.getSample (ch, i);
+                    if (pos + i > from && pos + i < to)
+                        worst = std::max (worst, std::abs (v - previous[ch]));
+                    previous[ch] = v;
+                }
+        }
+        if (recordPosition != nullptr)
+            *recordPosition = engine.frozen ? engine.freezeWriteIndex : -1;
+        return worst;
+    }
+}
+
+TEST (EngineSound, FrozenLoopHasNoSeam)
+{
+    // Freeze engages after a full buffer of recording, with the record position
+    // near the start, in the middle and near the end of the buffer: at any of
+    // them the loop must not step harder than the same program playing unfrozen.
+    const auto freezeLength = (int64_t) (rate * 1.4);
+    const auto engageDelay = (int64_t) (rate * 0.025); // the freeze ramp passes 0.5
+    const auto ramp = (int64_t) (rate * 0.05);
+    const auto span = (int64_t) (rate * 20.0);
+
+    for (const auto program : { 9, 10, 0, 6 })
+    {
+        const auto name = factoryPrograms[(size_t) program].name;
+        for (const auto share : { 0.05, 0.5, 0.95 })
+        {
+            const auto target = (int64_t) (share * (double) freezeLength);
+            const auto freezeAt = (freezeLength + target - engageDelay) / 512 * 512;
+            const auto from = freezeAt + ramp;
+
+            int recordPosition = 0;
+            const auto frozenStep = largestStep (program, freezeAt, from, from + span, &recordPosition);
+            const auto playingStep = largestStep (program, -1, from, from + span);
+
+            ASSERT_NEAR (recordPosition, target, 0.02 * (double) freezeLength) << name << " at " << share;
+            EXPECT_GT (playingStep, 0.001f) << name;
+            EXPECT_LE (frozenStep, 1.3f * playingStep) << name << ", freeze engaged at " << recordPosition;
+        }
+    }
+}

@@ -2,8 +2,11 @@
 #include "support/LocalHttpServer.h"
 
 #include "UpdateCheck.h"
+#include "support/Deadline.h"
 
 #include <atomic>
+
+using namespace std::chrono_literals;
 
 using GuiTestSupport::findAlertWindows;
 using GuiTestSupport::pumpUntil;
@@ -53,6 +56,17 @@ TEST (CompareVersions, OrdersDottedVersionsPieceByPiece)
         { "-1", "0", -1 }, // signed
         { "1.0.0", "1.0.1", -1 },
         { "1.0.0", "0.9.9", 1 },
+        // Parts beyond any int compare by their digits, never wrapping around.
+        { "999999999999999999999", "1.0.0", 1 },
+        { "1.999999999999999999999", "1.2", 1 },
+        { "1.0.99999999999999999999", "1.0.99999999999999999998", 1 },
+        { "99999999999999999999.0", "99999999999999999999", 0 },
+        { "-999999999999999999999", "0", -1 },
+        { "-999999999999999999999", "-999999999999999999998", -1 },
+        { "1.00000000000000000000000002", "1.2", 0 }, // leading zeros
+        { "2147483648", "2147483647", 1 },
+        { " 2", "1", 1 }, // leading blanks are skipped, as before
+        { "-0", "0", 0 },
     };
 
     for (const auto& c : cases)
@@ -84,6 +98,11 @@ protected:
     juce::String fetchBody (const juce::String& body)
     {
         server.setReply ({ body });
+        return fetch();
+    }
+
+    juce::String fetch()
+    {
         return UpdateCheck::fetchVersionText (juce::URL (server.getBaseUrl() + "/downloads/hx-version.json"));
     }
 
@@ -114,10 +133,59 @@ TEST_F (VersionFetch, ReadsTheVersionPropertyAsText)
         { versionFileOfSize (UpdateCheck::maxVersionFileBytes), "9.9.9" },
         { versionFileOfSize (UpdateCheck::maxVersionFileBytes + 1), "" },
         { versionFileOfSize (1024 * 1024), "" },
+        { jsonVersion ("\"1.2.0\"") + "   ", "1.2.0" },
+        { juce::String::fromUTF8 ("\xef\xbb\xbf") + jsonVersion ("\"1.2.0\""), "1.2.0" },
+        { jsonVersion ("\"1.2.\\u00e9\""), juce::String::fromUTF8 ("1.2.\xc3\xa9") },
+        { juce::String::repeatedString ("[", 60000), "" },
+        { "{\"a\":" + juce::String::repeatedString ("{\"a\":", 10000) + "1" + juce::String::repeatedString ("}", 10001), "" },
+        { jsonVersion ("99999999999999999999999"), "" },
+        { jsonVersion ("1e99999999999"), "" },
+        { jsonVersion ("\"\\ud800\""), "" },
+        { jsonVersion ("\"1.2.0\"") + " [[[[]]]] 123456789", "1.2.0" },
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (fetchBody (c.body), c.expected) << c.body.substring (0, 60) << " (" << c.body.length() << " bytes)";
+}
+
+TEST_F (VersionFetch, OnlyASuccessfulAnswerOfValidTextCounts)
+{
+    ASSERT_TRUE (server.isListening());
+
+    struct Case
+    {
+        int status;
+        std::string body;
+        juce::String expected;
+    };
+
+    const std::string newer = R"({"version":"9.9.9"})";
+    const Case cases[] = {
+        { 200, newer, "9.9.9" },
+        { 201, newer, "9.9.9" },
+        { 299, newer, "9.9.9" },
+        { 404, newer, "" },
+        { 500, newer, "" },
+        { 503, newer, "" },
+        { 403, newer, "" },
+        { 300, newer, "" },
+        { 199, newer, "" },
+        { 200, "{\"version\":\"1.2.\xff\"}", "" },
+        { 200, "{\"version\":\"1.2.0\", \"note\":\"\xc0\xaf\"}", "" },
+        { 200, "{\"version\":\"1.2.0\"}\xed\xa0\x80", "" },
+        { 200, "\xff\xfe{", "" },
+        { 200, "{\"version\":\"1.2.0\",\"x\":\"\xe2\x82\"}", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        LocalHttpServer::Reply reply;
+        reply.status = c.status;
+        reply.rawBody = c.body;
+        server.setReply (reply);
+        EXPECT_EQ (finishWithin (20s, "fetching the version file", [this] { return fetch(); }), c.expected)
+            << c.status << " " << juce::String::fromUTF8 (c.body.data(), (int) c.body.size()).substring (0, 40);
+    }
 }
 
 TEST_F (VersionFetch, NoServerGivesNothing)

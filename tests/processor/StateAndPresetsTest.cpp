@@ -1,9 +1,20 @@
 #include "ProcessorTestSupport.h"
+#include "support/Deadline.h"
+
+#include "CheckedXmlReader.h"
+#include "StrictText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+#include <string>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -62,22 +73,50 @@ namespace
 
     /** A state block holding the given text, laid out as copyXmlToBinary lays
         out XML: magic number, text length, UTF-8 text, terminating zero. */
-    juce::MemoryBlock binaryXml (const juce::String& xmlText)
+    juce::MemoryBlock binaryXml (const std::string& xmlText)
     {
         juce::MemoryBlock block;
         {
             juce::MemoryOutputStream out (block, false);
             out.writeInt (0x21324356);
-            out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-            out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+            out.writeInt ((int) xmlText.size());
+            out.write (xmlText.data(), xmlText.size());
             out.writeByte (0);
         }
         return block;
     }
 
+    /** A "PARAMS" root around `levels` nested elements. */
+    std::string nestedTree (int levels)
+    {
+        std::string text = "<PARAMS>";
+
+        for (int i = 0; i < levels; ++i)
+            text += "<a>";
+
+        for (int i = 0; i < levels; ++i)
+            text += "</a>";
+
+        return text + "</PARAMS>";
+    }
+
+    /** A tree that sets morbel to 1.5, padded with a comment to `size` bytes. */
+    std::string paddedTree (size_t size)
+    {
+        const std::string head = R"(<PARAMS><PARAM id="morbel" value="1.5"/><!--)";
+        const std::string tail = "--></PARAMS>";
+        return head + std::string (size - head.size() - tail.size(), 'x') + tail;
+    }
+
     void restore (HalcyneAudioProcessor& processor, const juce::MemoryBlock& block)
     {
         processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    /** restore, failing the test when it does not return within a few seconds. */
+    void restoreWithinDeadline (HalcyneAudioProcessor& processor, const juce::MemoryBlock& block, const std::string& what)
+    {
+        finishWithin (5s, "restoring " + what, [&] { restore (processor, block); return true; });
     }
 
     /** Program 9, Studio skin, animation off: nothing at its default. */
@@ -219,20 +258,52 @@ namespace
             { "text that is not XML", binaryXml ("morbel=8; mix=1") },
             { "another root element", binaryXml (R"(<STATE><PARAM id="morbel" value="1"/><PARAM id="mix" value="0"/></STATE>)") },
             { "a root named like a child", binaryXml (R"(<PARAM id="morbel" value="1"/>)") },
+            // Hostile blocks: each hangs, crashes or misreads JUCE's XML reader when handed to it unchecked.
+            { "invalid UTF-8 in an attribute value", binaryXml ("<PARAMS><PARAM id=\"detune\" value=\"0\xa3\x93\xa6/><PARAM id=\"mix\" value=\"0.85\"/></PARAMS>") },
+            { "an overlong encoding", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"\xc0\xb1\"/></PARAMS>") },
+            { "an encoded surrogate", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"1\xed\xa0\x80\"/></PARAMS>") },
+            { "a sequence cut at the end", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"0.1\"/></PARAMS>\xe2\x82") },
+            { "30,000 levels deep", binaryXml (nestedTree (30000)) },
+            { "one level deeper than allowed", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/>)" + nestedTree (CheckedXmlReader::maxDepth).substr (8)) },
+            { "larger than the cap", binaryXml (paddedTree (CheckedXmlReader::maxBytes + 1)) },
+            { "a DOCTYPE whose entity expands into elements", binaryXml (R"(<!DOCTYPE PARAMS [<!ENTITY e "<PARAM id='morbel' value='1.5'/>">]><PARAMS>&e;</PARAMS>)") },
+            { "markup inside an entity reference", binaryXml (R"(<PARAMS>&<PARAM id="morbel" value="1.5"/>;</PARAMS>)") },
+            { "a comment inside a tag", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" <!-- x --> /></PARAMS>)") },
+            { "a gap after the opening bracket", binaryXml (R"(<PARAMS>< PARAM id="morbel" value="1.5"/></PARAMS>)") },
+            { "an unterminated comment", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!-- </PARAMS>)") },
+            { "a character reference beyond Unicode", binaryXml (R"(<PARAMS><PARAM id="mix" value="&#x110000;"/></PARAMS>)") },
         };
     }
 }
 
 TEST (ProcessorState, BlocksThatAreNotAParameterTreeChangeNothing)
 {
-    for (const auto& testCase : ignoredBlocks())
+    auto cases = ignoredBlocks();
+
+    // Random text with invalid UTF-8 inside a real tree: JUCE's reader walked past the end of some.
+    const std::string valid = R"(<PARAMS><PARAM id="morbel" value="1.5"/><PARAM id="mix" value="0.25"/></PARAMS>)";
+
+    for (int seed = 0; seed < 64; ++seed)
+    {
+        juce::Random random (seed);
+        auto text = valid;
+        const auto at = (size_t) random.nextInt ((int) text.size() - 4);
+
+        for (size_t i = 0; i < 4; ++i)
+            text[at + i] = (char) (0x80 + random.nextInt (0x80));
+
+        if (! StrictText::isValidUtf8 (text.data(), text.size()))
+            cases.push_back ({ "random invalid UTF-8", binaryXml (text) });
+    }
+
+    for (const auto& testCase : cases)
     {
         SCOPED_TRACE (testCase.name);
         HalcyneAudioProcessor processor;
         makeEverythingNonDefault (processor);
         const auto before = parameterSnapshot (processor);
 
-        restore (processor, testCase.block);
+        restoreWithinDeadline (processor, testCase.block, testCase.name);
 
         EXPECT_EQ (parameterSnapshot (processor), before);
         EXPECT_EQ (processor.getCurrentProgram(), 9);
@@ -271,37 +342,59 @@ namespace
     struct MalformedTreeCase
     {
         const char* name;
-        const char* xml;
-        std::map<juce::String, float> expected; // parameters not named here fall to their defaults
+        std::string xml;
+        std::map<juce::String, float> expected; // parameters not named here keep their values
     };
 
-    const std::vector<MalformedTreeCase> malformedTrees {
-        { "no children", "<PARAMS/>", {} },
-        { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", {} },
-        { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { ParameterIds::morbel, 5.0f }, { ParameterIds::freeze, 1.0f } } },
-        { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::mix, 1.0f }, { ParameterIds::freeze, 1.0f }, { ParameterIds::studio, 1.0f } } },
-        { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { ParameterIds::morbel, 1.0f }, { ParameterIds::detune, 0.0f }, { ParameterIds::animate, 0.0f } } },
-        { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::width, 0.0f } } },
-        { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", {} },
-        { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", {} },
-        { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { ParameterIds::morbel, 4.5f } } },
-        { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { ParameterIds::morbel, 4.57f }, { ParameterIds::freeze, 1.0f } } },
-        { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.25f } } },
-        { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { ParameterIds::drift, 0.5f } } },
-    };
+    const std::map<juce::String, float>& programNineWithStudio()
+    {
+        static const auto values = []
+        {
+            HalcyneAudioProcessor processor;
+            makeEverythingNonDefault (processor);
+            return parameterSnapshot (processor);
+        }();
+        return values;
+    }
+
+    std::vector<MalformedTreeCase> malformedTrees()
+    {
+        return {
+            { "no children", "<PARAMS/>", {} },
+            { "values missing", R"(<PARAMS><PARAM id="morbel"/><PARAM id="mix"/><PARAM id="studio"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::studio, 0.0f } } },
+            { "only some parameters", R"(<PARAMS><PARAM id="morbel" value="5"/><PARAM id="freeze" value="1"/></PARAMS>)", { { ParameterIds::morbel, 5.0f }, { ParameterIds::freeze, 1.0f } } },
+            { "an older preset without studio", R"(<PARAMS><PARAM id="morbel" value="2"/><PARAM id="mix" value="0.5"/><PARAM id="animate" value="1"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.5f }, { ParameterIds::animate, 1.0f } } },
+            { "above the range", R"(<PARAMS><PARAM id="morbel" value="100"/><PARAM id="mix" value="3.5"/><PARAM id="freeze" value="7"/><PARAM id="studio" value="2"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::mix, 1.0f }, { ParameterIds::freeze, 1.0f }, { ParameterIds::studio, 1.0f } } },
+            { "below the range", R"(<PARAMS><PARAM id="morbel" value="-40"/><PARAM id="detune" value="-0.5"/><PARAM id="animate" value="-1"/></PARAMS>)", { { ParameterIds::morbel, 1.0f }, { ParameterIds::detune, 0.0f }, { ParameterIds::animate, 0.0f } } },
+            { "far beyond float", R"(<PARAMS><PARAM id="morbel" value="1e300"/><PARAM id="width" value="-1e300"/></PARAMS>)", { { ParameterIds::morbel, 8.0f }, { ParameterIds::width, 0.0f } } },
+            { "not numbers", R"(<PARAMS><PARAM id="morbel" value="loud"/><PARAM id="mix" value=""/><PARAM id="drive" value="0.5x"/><PARAM id="studio" value="yes"/><PARAM id="span" value="-"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::studio, 0.0f }, { ParameterIds::span, 0.6f } } },
+            { "not finite", R"(<PARAMS><PARAM id="morbel" value="nan"/><PARAM id="mix" value="NaN"/><PARAM id="drive" value="inf"/><PARAM id="drift" value="-inf"/><PARAM id="valve" value="1e999"/><PARAM id="freeze" value="nan"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::drive, 0.0f }, { ParameterIds::drift, 0.0f }, { ParameterIds::valve, 0.0f }, { ParameterIds::freeze, 0.0f } } },
+            { "exponents beyond any int", R"(<PARAMS><PARAM id="morbel" value="1e99999999999"/><PARAM id="mix" value="-1e99999999999"/><PARAM id="width" value="1e-99999999999"/></PARAMS>)", { { ParameterIds::morbel, 3.0f }, { ParameterIds::mix, 0.85f }, { ParameterIds::width, 0.6f } } },
+            { "blanks around numbers", R"(<PARAMS><PARAM id="morbel" value=" 4.5 "/></PARAMS>)", { { ParameterIds::morbel, 4.5f } } },
+            { "off the step", R"(<PARAMS><PARAM id="morbel" value="4.567"/><PARAM id="freeze" value="0.7"/></PARAMS>)", { { ParameterIds::morbel, 4.57f }, { ParameterIds::freeze, 1.0f } } },
+            { "duplicates and strangers", R"(<PARAMS><PARAM id="morbel" value="7"/><PARAM id="morbel" value="2"/><PARAM id="volume" value="11"/><OTHER id="mix" value="0.25"/><PARAM value="0.9"/></PARAMS>)", { { ParameterIds::morbel, 2.0f }, { ParameterIds::mix, 0.25f } } },
+            { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { ParameterIds::drift, 0.5f } } },
+            // Shapes that the checked reader lets through.
+            { "comments, CDATA, references and other scripts", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- W\xc3\xa4nde -->\n<PARAMS><![CDATA[<PARAM id=\"mix\" value=\"0\"/>]]><PARAM id=\"morbel\" value=\"&#53;\" note=\"\xe5\xa3\x81 &amp; \xf0\x9f\x8e\xb8\"/><?tool x?></PARAMS>", { { ParameterIds::morbel, 5.0f } } },
+            { "close tags inside an attribute value", R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)", { { ParameterIds::morbel, 6.0f } } },
+            { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (CheckedXmlReader::maxDepth - 1).substr (8), { { ParameterIds::morbel, 5.0f } } },
+            { "text after the end and a zero byte", std::string (R"(<PARAMS><PARAM id="mix" value="0.5"/></PARAMS>)") + std::string (1, '\0') + "\xff junk", { { ParameterIds::mix, 0.5f } } },
+            { "exactly as large as the cap", paddedTree (CheckedXmlReader::maxBytes - 9), { { ParameterIds::morbel, 1.5f } } },
+        };
+    }
 }
 
 TEST (ProcessorState, MalformedParameterTreesGiveLegalValues)
 {
-    for (const auto& testCase : malformedTrees)
+    for (const auto& testCase : malformedTrees())
     {
         SCOPED_TRACE (testCase.name);
         HalcyneAudioProcessor processor;
         makeEverythingNonDefault (processor);
 
-        restore (processor, binaryXml (testCase.xml));
+        restoreWithinDeadline (processor, binaryXml (testCase.xml), testCase.name);
 
-        auto expected = defaults;
+        auto expected = programNineWithStudio();
 
         for (const auto& [id, value] : testCase.expected)
             expected[id] = value;
@@ -373,6 +466,14 @@ protected:
         return file;
     }
 
+    juce::File writePresetFolderBytes (const juce::String& name, const std::string& bytes)
+    {
+        presetFolder.createDirectory();
+        const auto file = presetFolder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        return file;
+    }
+
     juce::File documents, kestrune, presetFolder;
     HalcyneAudioProcessor processor;
 };
@@ -417,6 +518,54 @@ TEST_F (UserPresets, SavingLegalisesTheName)
     }
 }
 
+TEST_F (UserPresets, NamesAlwaysGiveAFileDirectlyInTheFolder)
+{
+    // A name that JUCE reads as a home-relative path used to land in the working directory.
+    const auto workingDirectory = documents.getChildFile ("working");
+    workingDirectory.createDirectory();
+    const auto previousDirectory = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (workingDirectory.setAsCurrentWorkingDirectory());
+
+    const juce::String cjk = juce::String::fromUTF8 ("\xe5\xa3\x81"); // 3 bytes in UTF-8
+    const juce::String emoji = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8"); // 4 bytes
+
+    struct Case
+    {
+        juce::String typed;
+        juce::String fileName;
+    };
+
+    const std::vector<Case> cases {
+        { "~", "~.xml" },
+        { "~root", "~root.xml" },
+        { "~/x", "~x.xml" },
+        { " ~ ", "~.xml" },
+        { "..", "...xml" },
+        { "~" + juce::String::repeatedString ("a", 300), "~" + juce::String::repeatedString ("a", 127) + ".xml" },
+        { juce::String::repeatedString (cjk, 200), juce::String::repeatedString (cjk, 78) + ".xml" },
+        { juce::String::repeatedString (emoji, 100), juce::String::repeatedString (emoji, 59) + ".xml" },
+        { "a" + juce::String::repeatedString (cjk, 100), "a" + juce::String::repeatedString (cjk, 78) + ".xml" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed.toStdString());
+        kestrune.deleteRecursively();
+
+        EXPECT_TRUE (processor.saveUserPreset (c.typed));
+        EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray (c.fileName));
+        EXPECT_LE (c.fileName.getNumBytesAsUTF8(), 255u);
+
+        const auto listed = processor.getUserPresetFiles();
+        ASSERT_EQ (listed.size(), 1);
+        EXPECT_EQ (listed[0].getParentDirectory(), presetFolder);
+        EXPECT_TRUE (processor.loadUserPreset (listed[0]));
+    }
+
+    EXPECT_TRUE (workingDirectory.findChildFiles (juce::File::findFilesAndDirectories, false).isEmpty());
+    EXPECT_TRUE (previousDirectory.setAsCurrentWorkingDirectory());
+}
+
 TEST_F (UserPresets, FileIsTheParameterTreeAsXmlText)
 {
     processor.setCurrentProgram (7);
@@ -449,6 +598,31 @@ TEST_F (UserPresets, SavingTwiceKeepsOneFileWithTheSecondValues)
     const auto xml = juce::parseXML (presetFolder.getChildFile ("Twice.xml"));
     ASSERT_NE (xml, nullptr);
     EXPECT_NEAR (xml->getChildByAttribute ("id", ParameterIds::morbel)->getDoubleAttribute ("value"), 6.0, 1.0e-6);
+}
+
+TEST_F (UserPresets, NameThatDiffersOnlyInCaseFollowsTheFileSystem)
+{
+    // Where file names ignore case (Windows) the second save replaces the first file,
+    // whichever spelling the folder keeps; elsewhere both stay.
+    setParameter (processor, "morbel", 2.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("Night Wall"));
+    setParameter (processor, "morbel", 6.0f);
+    ASSERT_TRUE (processor.saveUserPreset ("NIGHT wall"));
+
+    const auto files = processor.getUserPresetFiles();
+
+    if (juce::File::areFileNamesCaseSensitive())
+    {
+        EXPECT_EQ (fileNamesInPresetFolder(), juce::StringArray ("NIGHT wall.xml", "Night Wall.xml"));
+        return;
+    }
+
+    ASSERT_EQ (fileNamesInPresetFolder().size(), 1) << fileNamesInPresetFolder().joinIntoString (", ");
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_TRUE (files[0].getFileName().equalsIgnoreCase ("Night Wall.xml")) << files[0].getFileName();
+    setParameter (processor, "morbel", 1.0f);
+    ASSERT_TRUE (processor.loadUserPreset (presetFolder.getChildFile ("night wall.xml")));
+    EXPECT_NEAR (processor.parameters.getRawParameterValue ("morbel")->load(), 6.0f, 1.0e-6f);
 }
 
 TEST_F (UserPresets, LoadingSetsValuesAndShowsTheFileName)
@@ -509,15 +683,108 @@ TEST_F (UserPresets, FilesThatAreNotPresetsAreRefusedAndChangeNothing)
     }
 }
 
+// FIFOs and links to device files are POSIX things; a Windows documents folder holds neither.
+#if ! JUCE_WINDOWS
+TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
+{
+    presetFolder.createDirectory();
+    const auto elsewhere = documents.getChildFile ("Kestrune").getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+
+    const auto fifo = presetFolder.getChildFile ("fifo.xml");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto outsideFifo = elsewhere.getChildFile ("pipe");
+    ASSERT_EQ (mkfifo (outsideFifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto linkTo = [this] (const char* name, const juce::File& target)
+    {
+        const auto link = presetFolder.getChildFile (name);
+        EXPECT_TRUE (target.createSymbolicLink (link, true)) << name;
+        return link;
+    };
+
+    const auto huge = presetFolder.getChildFile ("huge.xml");
+    {
+        juce::FileOutputStream out (huge);
+        ASSERT_TRUE (out.openedOk());
+        out.writeText (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!--)", false, false, nullptr);
+    }
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), 200u * 1024 * 1024);
+
+    std::string deep = R"(<PARAMS><PARAM id="morbel" value="1.5"/>)";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+
+    const std::vector<std::pair<const char*, juce::File>> cases {
+        { "a FIFO", fifo },
+        { "a link to a FIFO", linkTo ("pipe.xml", outsideFifo) },
+        { "a link to /dev/zero", linkTo ("zero.xml", juce::File ("/dev/zero")) },
+        { "a link to /dev/null", linkTo ("null.xml", juce::File ("/dev/null")) },
+        { "a dangling link", linkTo ("gone.xml", elsewhere.getChildFile ("gone.xml")) },
+        { "200 MB", huge },
+        { "an external DTD naming a FIFO", writePresetFolderFile ("dtd.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS SYSTEM \"" + outsideFifo.getFullPathName() + "\">\n<PARAMS>&x;<PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
+        { "invalid UTF-8", writePresetFolderBytes ("latin1.xml", "<PARAMS><PARAM id=\"detune\" value=\"0\xa3\x93\xa6/><PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
+        { "30,000 levels deep", writePresetFolderBytes ("deep.xml", deep) },
+    };
+
+    makeEverythingNonDefault (processor);
+    const auto before = parameterSnapshot (processor);
+
+    // Only small regular files are listed; what they hold shows when one is chosen.
+    const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
+    juce::StringArray listedNames;
+    for (const auto& file : listed)
+        listedNames.add (file.getFileName());
+    EXPECT_EQ (listedNames.joinIntoString ("|"), "deep.xml|dtd.xml|latin1.xml");
+
+    for (const auto& [name, file] : cases)
+    {
+        SCOPED_TRACE (name);
+        EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
+        EXPECT_EQ (parameterSnapshot (processor), before);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+    }
+}
+#endif
+
+TEST_F (UserPresets, LinksToPresetsAndByteOrderMarksAreRead)
+{
+    const auto elsewhere = documents.getChildFile ("Kestrune").getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto target = elsewhere.getChildFile ("shared.xml");
+    ASSERT_TRUE (target.replaceWithText (R"(<PARAMS><PARAM id="morbel" value="2.5"/></PARAMS>)"));
+    presetFolder.createDirectory();
+   #if JUCE_WINDOWS
+    // Windows lets only administrators (or developer mode) make symbolic links; a copy
+    // stands in, so the rest of the case still runs.
+    ASSERT_TRUE (target.copyFileTo (presetFolder.getChildFile ("Linked.xml")));
+   #else
+    ASSERT_TRUE (target.createSymbolicLink (presetFolder.getChildFile ("Linked.xml"), true));
+   #endif
+    writePresetFolderFile ("Marked.xml", juce::String::fromUTF8 ("\xef\xbb\xbf<PARAMS><PARAM id=\"morbel\" value=\"6.5\"/></PARAMS>"));
+
+    const auto files = processor.getUserPresetFiles();
+    ASSERT_EQ (files.size(), 2);
+    EXPECT_EQ (files[0].getFileName(), "Linked.xml");
+    EXPECT_EQ (files[1].getFileName(), "Marked.xml");
+
+    ASSERT_TRUE (processor.loadUserPreset (files[0]));
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 2.5f);
+    ASSERT_TRUE (processor.loadUserPreset (files[1]));
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 6.5f);
+}
+
 TEST_F (UserPresets, MalformedPresetLoadsWithLegalValues)
 {
     const auto file = writePresetFolderFile ("Hand Made.xml",
                                              R"(<params><PARAM id="morbel" value="loud"/><PARAM id="mix" value="7"/><PARAM id="drift" value="nan"/><PARAM id="studio" value="1"/></params>)");
     makeEverythingNonDefault (processor);
 
+    auto expected = parameterSnapshot (processor);
     ASSERT_TRUE (processor.loadUserPreset (file));
 
-    auto expected = defaults;
+    expected[ParameterIds::morbel] = defaults.at (ParameterIds::morbel);
+    expected[ParameterIds::drift] = defaults.at (ParameterIds::drift);
     expected[ParameterIds::mix] = 1.0f;
     expected[ParameterIds::studio] = 1.0f;
     expectValues (processor, expected);
@@ -536,6 +803,28 @@ TEST_F (UserPresets, ListingIsSortedAndHoldsOnlyXmlFiles)
     ASSERT_EQ (files.size(), 2);
     EXPECT_EQ (files[0], presetFolder.getChildFile ("A.xml"));
     EXPECT_EQ (files[1], presetFolder.getChildFile ("b.xml"));
+}
+
+TEST_F (UserPresets, ListingIgnoresCaseAndBreaksTiesByTheExactName)
+{
+    for (const auto* name : { "Zed", "gamma", "Upper", "same", "alpha", "Same", "Beta", "\xc3\x84rger", "10", "2" })
+        writePresetFolderFile (juce::String::fromUTF8 (name) + ".xml", "<PARAMS/>");
+
+    juce::StringArray names;
+    for (const auto& file : processor.getUserPresetFiles())
+        names.add (file.getFileNameWithoutExtension());
+
+    if (! juce::File::areFileNamesCaseSensitive())
+    {
+        // "Same.xml" replaced "same.xml"; which spelling stays is the file system's choice.
+        ASSERT_EQ (names.size(), 9) << names.joinIntoString ("|");
+        EXPECT_TRUE (names[5].equalsIgnoreCase ("same")) << names[5];
+        names.set (5, "same");
+        EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|same|Upper|Zed|\xc3\x84rger"));
+        return;
+    }
+
+    EXPECT_EQ (names.joinIntoString ("|"), juce::String::fromUTF8 ("10|2|alpha|Beta|gamma|Same|same|Upper|Zed|\xc3\x84rger"));
 }
 
 TEST_F (UserPresets, FolderThatCannotBeCreatedFailsQuietly)

@@ -252,6 +252,27 @@ TEST_F (PanelControls, UpdateDotShowsOnlyWhileAnUpdateIsAvailable)
     EXPECT_TRUE (isUpdateDot (PixelProbe::at (with, dotArea.getCentreX(), dotArea.getCentreY())));
 }
 
+namespace
+{
+    /** The outline the typeface draws for one character. JUCE's Windows typefaces number
+        their glyphs by their place in the font (a missing one gets no outline), the Linux
+        ones by character. */
+    juce::Path outlineOf (juce::Typeface& typeface, juce::juce_wchar character)
+    {
+        juce::Path outline;
+       #if JUCE_WINDOWS
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+        if (glyphs.size() == 1)
+            typeface.getOutlineForGlyph (glyphs.getFirst(), outline);
+       #else
+        typeface.getOutlineForGlyph ((int) character, outline);
+       #endif
+        return outline;
+    }
+}
+
 TEST_F (PanelControls, OptionsTextRendersItsGearAndTriangle)
 {
     // Without per-glyph fallback a missing symbol comes out as the font's ".notdef" box, which is
@@ -260,13 +281,11 @@ TEST_F (PanelControls, OptionsTextRendersItsGearAndTriangle)
     auto typeface = font.getTypefacePtr();
     ASSERT_NE (typeface, nullptr);
 
-    juce::Path missing;
-    typeface->getOutlineForGlyph (0x10FFFD, missing);
+    const auto missing = outlineOf (*typeface, 0x10FFFD);
 
     for (const juce::juce_wchar symbol : { (juce::juce_wchar) 0x2699, (juce::juce_wchar) 0x25BE, (juce::juce_wchar) 'O' })
     {
-        juce::Path outline;
-        typeface->getOutlineForGlyph ((int) symbol, outline);
+        const auto outline = outlineOf (*typeface, symbol);
         EXPECT_FALSE (outline.isEmpty()) << std::hex << (int) symbol;
         EXPECT_FALSE (outline == missing) << std::hex << (int) symbol << " has no glyph in " << font.getTypefaceName();
     }

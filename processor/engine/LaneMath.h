@@ -5,7 +5,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+// HALCYNE_PLAIN_LANES forces the plain code path that processors without SSE2
+// take, so that a build on an SSE2 machine can test it.
+#if ! defined(HALCYNE_PLAIN_LANES) && (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
     #define HALCYNE_SSE2 1
     #include <emmintrin.h>
 #else

@@ -25,7 +25,9 @@ public:
     /** Sizes and clears every buffer for the sample rate and resets all state. */
     void prepare (double sampleRate);
 
-    /** Renders one block in place. Requires a prior prepare(). */
+    /** Renders one block in place. Requires a prior prepare(). Input samples
+        that are not finite count as silence; the rest are limited to
+        +-inputLimit. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -54,12 +56,34 @@ public:
     float freezeReadPosition = 0.0f;
     bool frozen = false;
 
+    /** The record position at which freeze last engaged: the loop plays the
+        freeze buffers from here, `freezeReadPosition` samples on. */
+    int freezeLoopStart = 0;
+
+    /** Input samples beyond this magnitude (60 dB above full scale) are
+        limited to it on entry. */
+    static constexpr float inputLimit = 1000.0f;
+
 private:
     void updateLayerGains (float layerCount, float width) noexcept;
     void updateSteadyRatios (float detune, float span) noexcept;
+
+    // One short run of samples on its way through the stages of renderChunk.
+    struct Chunk;
+
+    /** Renders one chunk of up to 32 samples through the stages below, in their order. */
     void renderChunk (float* left, float* right, int numSamples, double& sumOfSquares) noexcept;
+    void followSmoothers (Chunk&) noexcept;
+    void advanceLfos (Chunk&) noexcept;
+    void computeRatios (Chunk&) noexcept;
+    void followLayerGains (Chunk&) noexcept;
+    static void sumToMono (Chunk&, const float* left, const float* right) noexcept;
     void renderLayers (const float* mono, const float* valve, const float* ratioRows, const int* sounding,
                        float* layerOut, int numSamples) noexcept;
+    static void sumLayers (Chunk&) noexcept;
+    static void applyDrive (Chunk&) noexcept;
+    void applyFreeze (Chunk&, int sample) noexcept;
+    void writeOutput (const Chunk&, int sample, float* left, float* right) noexcept;
     void loadLaneState() noexcept;
     void storeLaneState() noexcept;
 

@@ -15,17 +15,12 @@ namespace LaneMath
         // Position of the lowest set bit of a non-zero mask.
         inline int countTrailingZeros (unsigned int bits) noexcept
         {
-#if defined(__GNUC__) || defined(__clang__)
-            return __builtin_ctz (bits);
-#elif defined(_MSC_VER)
+#if defined(_MSC_VER) && ! defined(__clang__)
             unsigned long index = 0;
             _BitScanForward (&index, bits);
             return (int) index;
 #else
-            int n = 0;
-            for (; (bits & 1) == 0; bits >>= 1)
-                ++n;
-            return n;
+            return __builtin_ctz (bits);
 #endif
         }
 

@@ -37,8 +37,7 @@ namespace
 
     bool homeIsTemporary()
     {
-        const auto* home = std::getenv ("HOME");
-        return home != nullptr && juce::String (home).contains ("halcyne-test-home");
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFileName().startsWith ("halcyne-test-home-");
     }
 
     void setParameter (HalcyneAudioProcessor& processor, const char* id, float value)

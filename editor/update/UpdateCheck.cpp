@@ -1,8 +1,10 @@
 #include "UpdateCheck.h"
 
 #include "HalcyneAudioProcessorEditor.h"
+#include "StrictText.h"
 
 #include <atomic>
+#include <string>
 
 namespace
 {
@@ -13,6 +15,93 @@ namespace
     }
 
     std::atomic<int> checksInFlight { 0 };
+
+    /** Deepest nesting of objects and arrays accepted in a version file; a real one is one level deep. */
+    constexpr int maxJsonDepth = 16;
+
+    /** Longest run of digits accepted outside strings: JUCE's JSON reader
+        overflows its integer and exponent arithmetic on longer ones. */
+    constexpr int maxJsonDigitRun = 9;
+
+    /** True when JUCE's JSON reader can take the text safely: objects and arrays
+        nest at most maxJsonDepth deep (its recursion overflows the stack
+        otherwise) and no number has more than maxJsonDigitRun digits in a row. */
+    bool isSafeForJsonReader (const char* text, size_t numBytes) noexcept
+    {
+        int depth = 0, digitRun = 0;
+        bool inString = false, escaped = false;
+        char quote = 0;
+
+        for (size_t i = 0; i < numBytes; ++i)
+        {
+            const char c = text[i];
+
+            if (inString)
+            {
+                if (escaped)                escaped = false;
+                else if (c == '\\')         escaped = true;
+                else if (c == quote)        inString = false;
+                continue;
+            }
+
+            digitRun = (c >= '0' && c <= '9') ? digitRun + 1 : 0;
+
+            if (digitRun > maxJsonDigitRun)
+                return false;
+
+            if (c == '"' || c == '\'')
+            {
+                inString = true;
+                quote = c;
+            }
+            else if (c == '{' || c == '[')
+            {
+                if (++depth > maxJsonDepth)
+                    return false;
+            }
+            else if (c == '}' || c == ']')
+            {
+                --depth;
+            }
+        }
+
+        return true;
+    }
+
+    /** A version piece's leading integer as JUCE's getIntValue finds it (blanks
+        skipped, an optional minus, then digits), kept as text so that no length
+        can overflow. */
+    struct VersionNumber
+    {
+        bool negative = false;
+        std::string digits; // without leading zeros; empty for 0
+
+        explicit VersionNumber (const juce::String& piece)
+        {
+            auto p = piece.getCharPointer().findEndOfWhitespace();
+            negative = (*p == '-');
+
+            if (negative)
+                ++p;
+
+            for (; *p >= '0' && *p <= '9'; ++p)
+                if (! digits.empty() || *p != '0')
+                    digits += (char) *p;
+
+            negative = negative && ! digits.empty();
+        }
+
+        /** Negative, zero or positive as a is below, equal to or above b. */
+        static int compare (const VersionNumber& a, const VersionNumber& b)
+        {
+            if (a.negative != b.negative)
+                return a.negative ? -1 : 1;
+
+            const int magnitude = a.digits.size() != b.digits.size() ? (a.digits.size() < b.digits.size() ? -1 : 1)
+                                                                     : a.digits.compare (b.digits);
+            return a.negative ? -magnitude : magnitude;
+        }
+    };
 }
 
 namespace UpdateCheck
@@ -34,11 +123,15 @@ namespace UpdateCheck
 
     juce::String fetchVersionText (const juce::URL& url)
     {
+        int statusCode = 0;
         const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withConnectionTimeoutMs (connectionTimeoutMs);
+                                 .withConnectionTimeoutMs (connectionTimeoutMs)
+                                 .withStatusCode (&statusCode);
 
         auto stream = url.createInputStream (options);
-        if (stream == nullptr)
+
+        // An error page may hold anything, even a version: only a success counts.
+        if (stream == nullptr || statusCode < 200 || statusCode > 299)
             return {};
 
         // One byte past the cap tells an oversized body from one of exactly the cap.
@@ -46,14 +139,18 @@ namespace UpdateCheck
         stream->readIntoMemoryBlock (body, (ssize_t) maxVersionFileBytes + 1);
         stream.reset();
 
-        if (body.getSize() > (size_t) maxVersionFileBytes)
+        if (body.getSize() > (size_t) maxVersionFileBytes
+             || ! StrictText::isValidUtf8 (body.getData(), body.getSize())
+             || ! isSafeForJsonReader (static_cast<const char*> (body.getData()), body.getSize()))
             return {};
 
         const auto parsed = juce::JSON::parse (juce::String::createStringFromData (body.getData(), (int) body.getSize()));
         if (! parsed.isObject())
             return {};
 
-        return parsed.getProperty ("version", juce::var (juce::String())).toString();
+        // A \u escape can name a lone surrogate, which JUCE turns into invalid UTF-8.
+        const auto version = parsed.getProperty ("version", juce::var (juce::String())).toString();
+        return StrictText::isValidUtf8 (version.toRawUTF8(), version.getNumBytesAsUTF8()) ? version : juce::String();
     }
 
     int compareVersions (const juce::String& candidate, const juce::String& reference)
@@ -65,10 +162,9 @@ namespace UpdateCheck
         for (int i = 0; i < count; ++i)
         {
             // StringArray's operator[] gives an empty string past the end, which reads as 0.
-            const int a = candidatePieces[i].getIntValue();
-            const int b = referencePieces[i].getIntValue();
-            if (a != b)
-                return a > b ? 1 : -1;
+            const auto order = VersionNumber::compare (VersionNumber (candidatePieces[i]), VersionNumber (referencePieces[i]));
+            if (order != 0)
+                return order > 0 ? 1 : -1;
         }
 
         return 0;

@@ -228,7 +228,7 @@ TEST (LayerEngine, OutputLevelMovesAQuarterOfTheWayPerBlock)
     EXPECT_NEAR (engine.outputLevel.load(), 0.75f * before, 1.0e-7f);
 }
 
-TEST (LayerEngine, FreezeRestartsItsLoopAtTheStartOfTheBuffer)
+TEST (LayerEngine, FreezeRestartsItsLoopAtTheRecordPosition)
 {
     LayerEngine engine;
     engine.prepare (44100.0);
@@ -259,12 +259,14 @@ TEST (LayerEngine, FreezeRestartsItsLoopAtTheStartOfTheBuffer)
     EXPECT_EQ (positionBefore, 1102.0f);
     EXPECT_EQ (engine.freezeReadPosition, 1.0f);
     EXPECT_EQ (engine.freezeWriteIndex, 1000 + 1102);
+    EXPECT_EQ (engine.freezeLoopStart, 1000 + 1102);
 
     // It stays frozen and the recording stands still.
     juce::AudioBuffer<float> more (2, 300);
     EngineDrive::fillSignal (more, 0, 44100.0, random);
     engine.process (more);
     EXPECT_EQ (engine.freezeWriteIndex, 1000 + 1102);
+    EXPECT_EQ (engine.freezeLoopStart, 1000 + 1102);
     EXPECT_EQ (engine.freezeReadPosition, 301.0f);
 }
 

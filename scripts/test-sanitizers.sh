@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the test binary with AddressSanitizer and UndefinedBehaviorSanitizer
+# into its own build folder and runs every test but the end-to-end ones under
+# them. Any report fails the run: UBSan does not recover, ASan halts at the first
+# error. Extra arguments go to ctest.
+#
+# The stand-alone app is not built here, so the App tests that start it are left
+# to the normal test run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build_dir="${HALCYNE_SANITIZER_BUILD_DIR:-build-sanitizers}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
+export CCACHE_NOHASHDIR=true
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# JUCE loads libXcursor with dlopen and unloads it at exit, after which the
+# cursor caches that the library still holds look leaked to LeakSanitizer (with
+# no symbols to tell where from). Linking it keeps it loaded to the end, so
+# those blocks stay reachable; real leaks are still reported.
+keep_loaded="-Wl,--no-as-needed -lXcursor -Wl,--as-needed"
+generator=()
+if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+cmake -S . -B "$build_dir" "${generator[@]}" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DHALCYNE_SITE_URL=http://127.0.0.1:9 \
+    -DHALCYNE_TESTS_BUILD_APP=OFF \
+    "-DCMAKE_C_FLAGS=$sanitize" \
+    "-DCMAKE_CXX_FLAGS=$sanitize" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined $keep_loaded" > /dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target HalcyneTests
+
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+cd "$build_dir"
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e -E '^App\.' "$@"
