@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HalcyneAudioProcessor.h"
+#include "LabFrameCache.h"
 #include "PaintCaches.h"
 #include "ParameterWatcher.h"
 #include "SkinLayout.h"
@@ -116,6 +117,7 @@ private:
 
     // Pictures that depend only on the size and skin, reused from frame to frame.
     EditorPaintCaches paintCaches;
+    LabFrameCache labFrameCache; // used only while paintCaches is enabled
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,

@@ -4,8 +4,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <array>
-
 /** The levels the Lab glows and halos follow. */
 struct GlowLevels
 {
@@ -166,15 +164,7 @@ struct EditorPaintCaches
     /** False only while a test draws everything afresh, to compare with cached frames. */
     bool isEnabled() const noexcept { return enabled; }
 
-    CachedPicture background;              // the fill and the skin's image stretched to the editor
-    CachedPicture shadedBackground;        // the Lab background with its shade already applied
-    CachedPicture glowingBackground;       // shadedBackground with the Lab glows and halos on top
-    GlowLevels glowingLevels {};           // the glow levels glowingBackground was last drawn with
-    CachedPicture labShade;                // the Lab vignette and the knob shadows
-    std::array<CachedPicture, 5> glassEdges; // the still part of the Lab glass shines
-    std::array<CachedPicture, 3> labGlows; // tube and chamber glows
-    std::array<CachedPicture, 5> labHalos; // knob halos
-    CachedTextPicture labReadouts;         // the Lab background with the readouts and the preset bar
+    CachedPicture background; // the fill and the skin's image stretched to the editor
 
 private:
     // Test seam: switched off through EditorTestAccess only; no feature may depend on it.

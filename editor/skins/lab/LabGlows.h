@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaintCaches.h"
+#include "LabFrameCache.h"
 #include "SkinLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -11,7 +11,7 @@ class HalcyneAudioProcessorEditor;
 GlowLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor);
 
 /** The Lab glows around the tubes and the chamber and the halos around five knobs, at
-    the given levels. With caches each comes from its cached picture, and when parts is
+    the given levels. With a cache each comes from its cached picture, and when parts is
     given only what lies in those parts (whole editor pixels) is drawn. */
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const GlowLevels& levels,
-                   EditorPaintCaches* caches, const juce::RectangleList<int>* parts);
+                   LabFrameCache* cache, const juce::RectangleList<int>* parts);

@@ -40,45 +40,33 @@ namespace
     }
 
     /** What the Lab overlay's routines share: the context, the active layout, the
-        scale and, when drawing cached pictures, the parts of the frame to draw. */
+        scale and, when drawing cached pictures, the cache and the parts of the frame to draw. */
     struct LabOverlayPainter
     {
         juce::Graphics& g;
         const SkinLayout& layout;
         juce::Point<int> editorSize;
         float sx, sy;
-        const juce::RectangleList<int>* parts; // when drawing from caches, only these parts
-
-        template <typename Render>
-        void drawCached (CachedPicture& cache, juce::Rectangle<float> area, float level, Render&& render) const
-        {
-            if (parts != nullptr)
-                cache.drawParts (g, area, editorSize, {}, { level, {} }, false, *parts, render);
-            else
-                cache.draw (g, area, editorSize, {}, level, false, render);
-        }
+        LabFrameCache* cache;                  // null when drawing from scratch
+        const juce::RectangleList<int>* parts; // when drawing from the cache, only these parts
 
         // Glows and halos change only with their level, which stays put between
         // gestures, so they are cached per level.
-        void drawCompGlow (float x, float y, float w, float h, juce::Colour c, float level, CachedPicture* cache) const
-        {
-            if (w <= 0.0f || level <= 0.0f)
-                return;
-
-            const auto scaled = EditorGeometry::toEditor ({ x, y, w, h }, editorSize.x, editorSize.y);
-            if (cache != nullptr)
-                drawCached (*cache, glowArea (scaled), level, [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); });
-            else
-                fillCompGlow (g, scaled, c, level);
-        }
-
-        void drawCompGlow (const char* compId, juce::Colour c, float level, CachedPicture* cache) const
+        void drawCompGlow (const char* compId, juce::Colour c, float level, size_t index) const
         {
             const auto bounds = layout.findCompBounds (compId);
-            drawCompGlow (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), c, level, cache);
+            if (bounds.getWidth() <= 0.0f || level <= 0.0f)
+                return;
+
+            const auto scaled = EditorGeometry::toEditor (bounds, editorSize.x, editorSize.y);
+            const auto render = [&] (juce::Graphics& target) { fillCompGlow (target, scaled, c, level); };
+            if (cache != nullptr)
+                cache->drawGlow (index, g, { glowArea (scaled), editorSize, level }, parts, render);
+            else
+                render (g);
         }
 
-        void drawKnobHalo (const char* knobId, juce::Colour c, float level, CachedPicture* cache) const
+        void drawKnobHalo (const char* knobId, juce::Colour c, float level, size_t index) const
         {
             const auto knob = layout.findKnobGeometry (knobId);
             if (knob.r <= 0.0f)
@@ -87,10 +75,11 @@ namespace
             const float X = knob.cx * sx, Y = knob.cy * sy;
             const float radius = 1.05f * knob.r * sx;
             const juce::Rectangle<float> disc (X - radius, Y - radius, 2.0f * radius, 2.0f * radius);
+            const auto render = [&] (juce::Graphics& target) { fillKnobHalo (target, X, Y, radius, c, level); };
             if (cache != nullptr)
-                drawCached (*cache, disc, level, [&] (juce::Graphics& target) { fillKnobHalo (target, X, Y, radius, c, level); });
+                cache->drawHalo (index, g, { disc, editorSize, level }, parts, render);
             else
-                fillKnobHalo (g, X, Y, radius, c, level);
+                render (g);
         }
     };
 
@@ -118,23 +107,21 @@ GlowLevels getLabGlowLevels (const HalcyneAudioProcessorEditor& editor)
 }
 
 void drawLabGlows (juce::Graphics& g, const SkinLayout& layout, juce::Point<int> editorSize, const GlowLevels& levels,
-                   EditorPaintCaches* caches, const juce::RectangleList<int>* parts)
+                   LabFrameCache* cache, const juce::RectangleList<int>* parts)
 {
     const auto scale = EditorGeometry::scaleFor (editorSize.x, editorSize.y);
-    const LabOverlayPainter painter { g, layout, editorSize, scale.x, scale.y, parts };
+    const LabOverlayPainter painter { g, layout, editorSize, scale.x, scale.y, cache, parts };
     const float m = levels.intensity, d = levels.detune, s = levels.span;
 
-    const auto glow = [caches] (size_t i) { return caches != nullptr ? &caches->labGlows[i] : nullptr; };
-    painter.drawCompGlow ("detune_fluid", yellow, 0.6f * d + 0.4f, glow (0));
-    painter.drawCompGlow ("span_fluid", violet, 0.6f * s + 0.4f, glow (1));
-    painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, glow (2));
+    painter.drawCompGlow ("detune_fluid", yellow, 0.6f * d + 0.4f, 0);
+    painter.drawCompGlow ("span_fluid", violet, 0.6f * s + 0.4f, 1);
+    painter.drawCompGlow ("chamber", green, 0.5f * m + 0.5f, 2);
 
-    const auto halo = [caches] (size_t i) { return caches != nullptr ? &caches->labHalos[i] : nullptr; };
-    painter.drawKnobHalo (ParameterIds::morbel, green, 0.5f * m + 0.5f, halo (0));
-    painter.drawKnobHalo (ParameterIds::detune, yellow, 0.6f * d + 0.4f, halo (1));
-    painter.drawKnobHalo (ParameterIds::span, violet, 0.6f * s + 0.4f, halo (2));
-    painter.drawKnobHalo (ParameterIds::width, green, 0.5f * m + 0.5f, halo (3));
-    painter.drawKnobHalo (ParameterIds::mix, green, 0.5f * m + 0.5f, halo (4));
+    painter.drawKnobHalo (ParameterIds::morbel, green, 0.5f * m + 0.5f, 0);
+    painter.drawKnobHalo (ParameterIds::detune, yellow, 0.6f * d + 0.4f, 1);
+    painter.drawKnobHalo (ParameterIds::span, violet, 0.6f * s + 0.4f, 2);
+    painter.drawKnobHalo (ParameterIds::width, green, 0.5f * m + 0.5f, 3);
+    painter.drawKnobHalo (ParameterIds::mix, green, 0.5f * m + 0.5f, 4);
 }
 
 void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
@@ -149,34 +136,36 @@ void HalcyneAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
     }
 
     const auto levels = getLabGlowLevels (*this);
-    auto* caches = paintCaches.isEnabled() ? &paintCaches : nullptr;
-    const auto scale = EditorGeometry::scaleFor (getWidth(), getHeight());
-    const LabOverlayPainter painter { g, getActiveLayout(), { getWidth(), getHeight() }, scale.x, scale.y, nullptr };
+    auto* cache = paintCaches.isEnabled() ? &labFrameCache : nullptr;
+    const auto& layout = getActiveLayout();
+    const juce::Point<int> size { getWidth(), getHeight() };
+    const auto [sx, sy] = EditorGeometry::scaleFor (size.x, size.y);
 
     // The shade depends only on the size and the glows only on three levels. Where
     // paint could lay a background that carries them already, they only need to go
     // over what may have changed on top of that background, at the levels it used.
     const auto drawShade = [this] (juce::Graphics& target) { drawLabShade (target, getActiveLayout(), getWidth(), getHeight()); };
+    const LabFrameKey key { getLocalBounds().toFloat(), size, {} };
     juce::RectangleList<int> liveArea;
-    if (caches == nullptr)
+    if (cache == nullptr)
     {
         drawShade (g);
-        drawLabGlows (g, painter.layout, painter.editorSize, levels, nullptr, nullptr);
+        drawLabGlows (g, layout, size, levels, nullptr, nullptr);
     }
     else if (findLabLiveArea (g, *this, liveArea))
     {
-        caches->labShade.drawParts (g, getLocalBounds().toFloat(), painter.editorSize, {}, {}, false, liveArea, drawShade);
-        drawLabGlows (g, painter.layout, painter.editorSize, caches->glowingLevels, caches, &liveArea);
+        cache->drawShade (g, key, &liveArea, drawShade);
+        drawLabGlows (g, layout, size, cache->getSettledLevels(), cache, &liveArea);
     }
     else
     {
-        caches->labShade.draw (g, getLocalBounds().toFloat(), painter.editorSize, {}, 0.0f, false, drawShade);
-        drawLabGlows (g, painter.layout, painter.editorSize, levels, caches, nullptr);
+        cache->drawShade (g, key, nullptr, drawShade);
+        drawLabGlows (g, layout, size, levels, cache, nullptr);
     }
 
     if (isAnimationOn())
         for (const auto& drips : knobDrips)
-            drawKnobDrips (g, painter.layout.findKnobGeometry (drips.knobId), painter.sx, painter.sy, drips.colour, drips.seed,
+            drawKnobDrips (g, layout.findKnobGeometry (drips.knobId), sx, sy, drips.colour, drips.seed,
                            drips.scale * (levels.*drips.level) + drips.offset, animTime);
 
     drawAnimToggle (g);

@@ -41,7 +41,7 @@ namespace
         { "drift_fluid", 0.85f },
     };
 
-    static_assert (std::size (glassShines) == std::tuple_size<decltype (EditorPaintCaches::glassEdges)>::value);
+    static_assert (std::size (glassShines) == LabFrameCache::glassShineCount);
 
     constexpr const char* chamberId = "chamber";
 
@@ -91,8 +91,8 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         const auto area = scaled (shine.compId);
         if (paintCaches.isEnabled())
         {
-            paintCaches.glassEdges[i].draw (g, area, { getWidth(), getHeight() }, {}, shine.strength, false,
-                                            [&] (juce::Graphics& target) { drawGlassShineEdges (target, area, shine.strength); });
+            labFrameCache.drawGlassEdges (i, g, { area, { getWidth(), getHeight() }, shine.strength },
+                                          [&] (juce::Graphics& target) { drawGlassShineEdges (target, area, shine.strength); });
             drawGlassShineLights (g, area, animTime, shine.strength);
         }
         else
@@ -162,7 +162,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         const auto& background = getActiveBackground();
         const auto bounds = getLocalBounds().toFloat();
         const juce::Point<int> size { getWidth(), getHeight() };
-        paintCaches.labReadouts.drawParts (g, bounds, size, background, allTexts, true, copiedParts, [&] (juce::Graphics& target)
+        labFrameCache.drawReadouts (g, { bounds, size, background }, allTexts, copiedParts, [&] (juce::Graphics& target)
         {
             paintCaches.background.draw (target, bounds, size, background, 0.0f, true,
                                          [&] (juce::Graphics& picture) { drawStretchedBackground (picture, background, bounds); });
@@ -209,18 +209,9 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
         // The glows and halos go over the shade, and they only change with three levels
         // that stay put between gestures, so the settled area comes with them too. The
         // overlay then draws them over the live area at the levels recorded here.
-        const auto levels = getLabGlowLevels (*this);
-        const auto drawShadedBackground = [&] (juce::Graphics& target)
-        {
-            drawBackground (target);
-            drawLabShade (target, getActiveLayout(), getWidth(), getHeight());
-        };
-        paintCaches.glowingBackground.drawParts (g, bounds, size, background, { 0.0f, levels }, true, settledArea, [&] (juce::Graphics& target)
-        {
-            paintCaches.shadedBackground.draw (target, bounds, size, background, 0.0f, true, drawShadedBackground);
-            drawLabGlows (target, getActiveLayout(), size, levels, &paintCaches, nullptr);
-        });
-        paintCaches.glowingLevels = levels;
+        labFrameCache.drawSettledBackground (g, { bounds, size, background }, getLabGlowLevels (*this), settledArea, drawBackground,
+            [this] (juce::Graphics& target) { drawLabShade (target, getActiveLayout(), getWidth(), getHeight()); },
+            [this, size] (juce::Graphics& target, const GlowLevels& levels) { drawLabGlows (target, getActiveLayout(), size, levels, &labFrameCache, nullptr); });
         paintCaches.background.drawParts (g, bounds, size, background, {}, true, liveArea, drawBackground);
         return;
     }
