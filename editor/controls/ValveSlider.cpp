@@ -61,7 +61,7 @@ void ValveSlider::paint (juce::Graphics& g)
     // lies between device pixels.
     if (cacheRotatedFace && isOnWholeDevicePixels (deviceScale))
     {
-        rotatedFace.drawWithOpacity (g, bounds, { getWidth(), getHeight() }, knobImage, angle, false, opacity,
+        rotatedFace.drawWithOpacity (g, { bounds, { getWidth(), getHeight() }, knobImage, { angle, {} }, false }, opacity,
                                      [&] (juce::Graphics& face) { face.drawImageTransformed (knobImage, transform, false); });
         return;
     }

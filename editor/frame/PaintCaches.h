@@ -28,6 +28,22 @@ struct PictureLevels
     bool operator== (const PictureLevels& other) const noexcept { return level == other.level && glows == other.glows; }
 };
 
+/** What a cached picture depends on besides the context's pixel scale. */
+struct PictureKey
+{
+    juce::Rectangle<float> area;  // where it lies, in editor pixels
+    juce::Point<int> editorSize;
+    juce::Image source;           // the one image it is drawn from, if any
+    PictureLevels levels {};
+    bool opaque = false;          // an opaque picture covers its area completely
+
+    bool operator== (const PictureKey& other) const noexcept
+    {
+        return area == other.area && editorSize == other.editorSize && source == other.source
+            && levels == other.levels && opaque == other.opaque;
+    }
+};
+
 /** A picture that depends only on where it lies in the editor, the editor's size,
     the context's pixel scale, one source image and a few levels. It is rendered once at the
     context's physical resolution and then copied 1:1 into every frame, which looks
@@ -36,31 +52,28 @@ struct PictureLevels
 class CachedPicture
 {
 public:
-    /** Draws what render (g) draws inside area (editor pixels), rendering it into the
-        cache first when area, editor size, pixel scale, source or level changed since
-        the last call. An opaque picture must cover its area completely. */
+    /** Draws what render (g) draws inside key.area (editor pixels), rendering it into
+        the cache first when the key or the pixel scale changed since the last call. */
     template <typename Render>
-    void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
-               float level, bool opaque, Render&& render)
+    void draw (juce::Graphics& g, const PictureKey& key, Render&& render)
     {
-        drawWithOpacity (g, area, editorSize, source, level, opaque, 1.0f, render);
+        drawWithOpacity (g, key, 1.0f, render);
     }
 
     /** Like draw, but lays the picture down at the given opacity, as drawing it with
         that opacity would. Only for pictures that draw onto a transparent image exactly
         what they would draw onto the frame (one layer, such as one image). */
     template <typename Render>
-    void drawWithOpacity (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
-                          float level, bool opaque, float opacity, Render&& render)
+    void drawWithOpacity (juce::Graphics& g, const PictureKey& key, float opacity, Render&& render)
     {
         const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-        if (! update (area, editorSize, scale, source, { level, {} }, opaque, render))
+        if (! update (key, scale, render))
             return;
 
         // The context's transform times this one is a whole-pixel translation, so the
         // renderer copies the pixels; low quality makes it round instead of resampling
         // when the product carries a float error. The picture lies within a pixel of area.
-        paintWithin (g, area, [&]
+        paintWithin (g, key.area, [&]
         {
             g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
             g.setOpacity (opacity);
@@ -72,11 +85,10 @@ public:
     /** Like draw, but copies only the given parts (editor pixels) of the
         picture. Only for contexts that map editor pixels 1:1 to device pixels. */
     template <typename Render>
-    void drawParts (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
-                    const PictureLevels& levels, bool opaque, const juce::RectangleList<int>& parts, Render&& render)
+    void drawParts (juce::Graphics& g, const PictureKey& key, const juce::RectangleList<int>& parts, Render&& render)
     {
         jassert (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f);
-        if (! update (area, editorSize, 1.0f, source, levels, opaque, render))
+        if (! update (key, 1.0f, render))
             return;
 
         // One blit per part, each under a clip cut down to that part: a blit through a
@@ -100,41 +112,32 @@ public:
 
 private:
     template <typename Render>
-    bool update (juce::Rectangle<float> area, juce::Point<int> editorSize, float scale, const juce::Image& source,
-                 const PictureLevels& levels, bool opaque, Render& render)
+    bool update (const PictureKey& key, float scale, Render& render)
     {
-        const auto newPixelArea = (area * scale).getSmallestIntegerContainer();
+        const auto newPixelArea = (key.area * scale).getSmallestIntegerContainer();
         if (newPixelArea.isEmpty())
             return false;
 
-        if (image.isValid() && area == cachedArea && editorSize == cachedEditorSize && scale == cachedScale
-            && source == cachedSource && levels == cachedLevels && opaque == cachedOpaque)
+        if (image.isValid() && key == cachedKey && scale == cachedScale)
             return true;
 
         pixelArea = newPixelArea;
-        image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, pixelArea.getWidth(), pixelArea.getHeight(), true);
+        image = juce::Image (key.opaque ? juce::Image::RGB : juce::Image::ARGB, pixelArea.getWidth(), pixelArea.getHeight(), true);
         {
             juce::Graphics picture (image);
             picture.addTransform (juce::AffineTransform::scale (scale).translated ((float) -pixelArea.getX(), (float) -pixelArea.getY()));
             render (picture);
         }
 
-        cachedArea = area;
-        cachedEditorSize = editorSize;
+        cachedKey = key;
         cachedScale = scale;
-        cachedSource = source;
-        cachedLevels = levels;
-        cachedOpaque = opaque;
         return true;
     }
 
-    juce::Image image, cachedSource;
+    juce::Image image;
     juce::Rectangle<int> pixelArea;
-    juce::Rectangle<float> cachedArea;
-    juce::Point<int> cachedEditorSize;
+    PictureKey cachedKey;
     float cachedScale = 0.0f;
-    PictureLevels cachedLevels {};
-    bool cachedOpaque = false;
 };
 
 /** A cached picture that shows texts, such as readouts with what lies under them;
@@ -142,15 +145,15 @@ private:
 struct CachedTextPicture
 {
     template <typename Render>
-    void drawParts (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<int> editorSize, const juce::Image& source,
-                    const juce::String& newText, bool opaque, const juce::RectangleList<int>& parts, Render&& render)
+    void drawParts (juce::Graphics& g, const PictureKey& key, const juce::String& newText,
+                    const juce::RectangleList<int>& parts, Render&& render)
     {
         if (newText != text)
         {
             picture.invalidate();
             text = newText;
         }
-        picture.drawParts (g, area, editorSize, source, {}, opaque, parts, render);
+        picture.drawParts (g, key, parts, render);
     }
 
     CachedPicture picture;

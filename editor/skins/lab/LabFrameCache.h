@@ -47,10 +47,10 @@ public:
                                 const juce::RectangleList<int>& settledArea, DrawBackground&& drawBackground,
                                 DrawShade&& drawShade, DrawGlows&& drawGlows)
     {
-        glowingBackground.drawParts (g, key.bounds, key.editorSize, key.background, { 0.0f, levels }, true, settledArea,
+        glowingBackground.drawParts (g, { key.bounds, key.editorSize, key.background, { 0.0f, levels }, true }, settledArea,
                                      [&] (juce::Graphics& target)
         {
-            shadedBackground.draw (target, key.bounds, key.editorSize, key.background, 0.0f, true, [&] (juce::Graphics& picture)
+            shadedBackground.draw (target, { key.bounds, key.editorSize, key.background, {}, true }, [&] (juce::Graphics& picture)
             {
                 drawBackground (picture);
                 drawShade (picture);
@@ -96,7 +96,7 @@ public:
     void drawReadouts (juce::Graphics& g, const LabFrameKey& key, const juce::String& texts,
                        const juce::RectangleList<int>& parts, Render&& render)
     {
-        readouts.drawParts (g, key.bounds, key.editorSize, key.background, texts, true, parts, render);
+        readouts.drawParts (g, { key.bounds, key.editorSize, key.background, {}, true }, texts, parts, render);
     }
 
 private:
@@ -104,10 +104,11 @@ private:
     static void drawPiece (CachedPicture& picture, juce::Graphics& g, const LabPieceKey& key,
                            const juce::RectangleList<int>* parts, Render& render)
     {
+        const PictureKey pictureKey { key.area, key.editorSize, {}, { key.level, {} }, false };
         if (parts != nullptr)
-            picture.drawParts (g, key.area, key.editorSize, {}, { key.level, {} }, false, *parts, render);
+            picture.drawParts (g, pictureKey, *parts, render);
         else
-            picture.draw (g, key.area, key.editorSize, {}, key.level, false, render);
+            picture.draw (g, pictureKey, render);
     }
 
     CachedPicture shadedBackground;  // the background with its shade already applied

@@ -164,7 +164,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
         const juce::Point<int> size { getWidth(), getHeight() };
         labFrameCache.drawReadouts (g, { bounds, size, background }, allTexts, copiedParts, [&] (juce::Graphics& target)
         {
-            paintCaches.background.draw (target, bounds, size, background, 0.0f, true,
+            paintCaches.background.draw (target, { bounds, size, background, {}, true },
                                          [&] (juce::Graphics& picture) { drawStretchedBackground (picture, background, bounds); });
             for (size_t i = 0; i < panels.size(); ++i)
                 if (panels[i])
@@ -212,11 +212,11 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
         labFrameCache.drawSettledBackground (g, { bounds, size, background }, getLabGlowLevels (*this), settledArea, drawBackground,
             [this] (juce::Graphics& target) { drawLabShade (target, getActiveLayout(), getWidth(), getHeight()); },
             [this, size] (juce::Graphics& target, const GlowLevels& levels) { drawLabGlows (target, getActiveLayout(), size, levels, &labFrameCache, nullptr); });
-        paintCaches.background.drawParts (g, bounds, size, background, {}, true, liveArea, drawBackground);
+        paintCaches.background.drawParts (g, { bounds, size, background, {}, true }, liveArea, drawBackground);
         return;
     }
 
-    paintCaches.background.draw (g, bounds, size, background, 0.0f, true, drawBackground);
+    paintCaches.background.draw (g, { bounds, size, background, {}, true }, drawBackground);
 }
 
 void HalcyneAudioProcessorEditor::addLabPaintMovingArea (juce::RectangleList<int>& area, float time) const
