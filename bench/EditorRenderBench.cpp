@@ -1,7 +1,9 @@
-// Time to render one whole editor frame (background, knobs and overlay) at the
-// editor's initial size, as the 30 Hz animation repaint does, for both skins.
-// The "Literal" variants draw everything from scratch every frame; the others
-// are what the editor ships, with its size-keyed picture caches.
+// Time to render one editor frame at the editor's initial size, for both skins.
+// "Frame" renders the whole editor (background, knobs and overlay); the "Literal"
+// variants draw everything from scratch every frame, the others with the editor's
+// size-keyed picture caches. "Tick" renders what one 30 Hz animation tick repaints:
+// only the area that moved, cleared and painted through a clip of exactly it, as
+// the window's peer does.
 
 #include "../tests/support/EditorTestAccess.h"
 #include "HalcyneAudioProcessor.h"
@@ -17,7 +19,31 @@ namespace
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    void renderEditorFrames (benchmark::State& state, bool studio, bool literal)
+    enum class Repaint { whole, literal, tick };
+
+    // One frame or tick each, kept out of line so that an instruction count (callgrind's
+    // --toggle-collect) can take exactly the frames and ticks, without the set-up.
+    [[gnu::noinline]] void paintOneFrame (HalcyneAudioProcessorEditor& editor, juce::Image& frame)
+    {
+        EditorTestAccess::animTime (editor) += 1.0f / 30.0f;
+        juce::Graphics g (frame);
+        editor.paintEntireComponent (g, true);
+    }
+
+    [[gnu::noinline]] void paintOneTick (HalcyneAudioProcessorEditor& editor, juce::Image& frame)
+    {
+        const float previousTime = EditorTestAccess::animTime (editor);
+        EditorTestAccess::timerCallback (editor); // moves the clock on
+        auto area = editor.getMovingArea (previousTime);
+        area.add (editor.getMovingArea (EditorTestAccess::animTime (editor)));
+        for (const auto& part : area)
+            frame.clear (part);
+        juce::LowLevelGraphicsSoftwareRenderer context (frame, {}, area);
+        juce::Graphics g (context);
+        editor.paintEntireComponent (g, true);
+    }
+
+    void renderEditorFrames (benchmark::State& state, bool studio, Repaint repaint)
     {
         HalcyneAudioProcessor processor;
         setParameter (processor, ParameterIds::morbel, 5.0f);
@@ -35,9 +61,10 @@ namespace
         HalcyneAudioProcessorEditor editor (processor);
         editor.applyMode();
         EditorTestAccess::tourOverlay (editor).setVisible (false);
-        EditorTestAccess::setLiteralPainting (editor, literal);
+        EditorTestAccess::setLiteralPainting (editor, repaint == Repaint::literal);
 
-        juce::Image frame (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
+        // A window under X paints into an image with alpha, as here.
+        juce::Image frame (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
         {
             // The first frame fills the caches; what is measured is the steady state.
             juce::Graphics g (frame);
@@ -46,20 +73,25 @@ namespace
 
         for (auto _ : state)
         {
-            EditorTestAccess::animTime (editor) += 1.0f / 30.0f;
-            juce::Graphics g (frame);
-            editor.paintEntireComponent (g, true);
+            if (repaint == Repaint::tick)
+                paintOneTick (editor, frame);
+            else
+                paintOneFrame (editor, frame);
             benchmark::DoNotOptimize (frame.getPixelAt (0, 0));
         }
     }
 
-    void labFrame (benchmark::State& state) { renderEditorFrames (state, false, false); }
-    void labFrameLiteral (benchmark::State& state) { renderEditorFrames (state, false, true); }
-    void studioFrame (benchmark::State& state) { renderEditorFrames (state, true, false); }
-    void studioFrameLiteral (benchmark::State& state) { renderEditorFrames (state, true, true); }
+    void labFrame (benchmark::State& state) { renderEditorFrames (state, false, Repaint::whole); }
+    void labFrameLiteral (benchmark::State& state) { renderEditorFrames (state, false, Repaint::literal); }
+    void labTick (benchmark::State& state) { renderEditorFrames (state, false, Repaint::tick); }
+    void studioFrame (benchmark::State& state) { renderEditorFrames (state, true, Repaint::whole); }
+    void studioFrameLiteral (benchmark::State& state) { renderEditorFrames (state, true, Repaint::literal); }
+    void studioTick (benchmark::State& state) { renderEditorFrames (state, true, Repaint::tick); }
 }
 
 BENCHMARK (labFrame)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
 BENCHMARK (labFrameLiteral)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
+BENCHMARK (labTick)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
 BENCHMARK (studioFrame)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
 BENCHMARK (studioFrameLiteral)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);
+BENCHMARK (studioTick)->Unit (benchmark::kMillisecond)->Repetitions (7)->ReportAggregatesOnly (true);

@@ -10,7 +10,7 @@ order flips from round to round) and the medians over the rounds are compared.
 Run it under an X display from the repository root:
 
     xvfb-run -a -s "-screen 0 1600x1200x24" python3 tests/e2e/compare_app_cpu.py \\
-        PREVIOUS_APP NEW_APP [--rounds 3] [--window 20] [--large 1339x1032]
+        PREVIOUS_APP NEW_APP [--rounds 3] [--window 20] [--large 1339x1032] [--only lab-on]
 
 --quick shortens every window (for trying the script, not for figures).
 """
@@ -77,12 +77,16 @@ def main():
     parser.add_argument("--large", type=parse_size, default=None, metavar="WxH",
                         help="also measure the Lab skin animating with the editor at this size")
     parser.add_argument("--quick", action="store_true", help="short windows, for trying the script")
+    parser.add_argument("--only", action="append", choices=["lab-on", "lab-off", "studio-on", "studio-off"],
+                        help="measure only this case (may be given more than once; --large still adds its case)")
     args = parser.parse_args()
     if args.quick:
         args.rounds, args.settle, args.window = 1, 1.0, 2.0
 
     builds = {"previous": args.previous, "new": args.new}
-    cases = [(studio, animate, None) for studio in (0, 1) for animate in (1, 0)]
+    names = {(0, 1): "lab-on", (0, 0): "lab-off", (1, 1): "studio-on", (1, 0): "studio-off"}
+    cases = [(studio, animate, None) for studio in (0, 1) for animate in (1, 0)
+             if not args.only or names[(studio, animate)] in args.only]
     if args.large is not None:
         cases.append((0, 1, args.large))
 
