@@ -3,6 +3,7 @@
 #include "ClippedPainting.h"
 #include "EditorGeometry.h"
 #include "LabPalette.h"
+#include "OneAxisGradient.h"
 #include "ParameterIds.h"
 
 #include <cmath>
@@ -59,9 +60,14 @@ void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour
         liquid.lineTo (right, bottom);
         liquid.closeSubPath();
 
+        // The liquid's path as a clip, and its gradient laid over the whole pixels around it.
         const float midX = x + 0.5f * w;
-        g.setGradientFill (juce::ColourGradient (colour.brighter (0.25f), midX, surface, colour.darker (0.55f), midX, bottom, false));
-        g.fillPath (liquid);
+        {
+            const juce::Graphics::ScopedSaveState liquidClip (g);
+            g.reduceClipRegion (liquid);
+            fillWithOneAxisGradient (g, juce::ColourGradient (colour.brighter (0.25f), midX, surface, colour.darker (0.55f), midX, bottom, false),
+                                     liquid.getBounds().getSmallestIntegerContainer().expanded (1).toFloat());
+        }
 
         juce::Path surfaceLine;
         surfaceLine.startNewSubPath (x, waveY (x));
@@ -99,9 +105,9 @@ void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c
 
         const float top = bottom - h * (0.3f + 0.55f * fill);
         const float midX = x + 0.5f * w;
-        g.setGradientFill (juce::ColourGradient (colour.brighter (0.3f).withAlpha (0.25f + 0.45f * fill), midX, top,
-                                                 colour.darker (0.7f).withAlpha (0.85f), midX, bottom, false));
-        g.fillRect (juce::Rectangle<float> (x, top, w, juce::jmax (bottom - top, 0.0f)));
+        fillWithOneAxisGradient (g, juce::ColourGradient (colour.brighter (0.3f).withAlpha (0.25f + 0.45f * fill), midX, top,
+                                                          colour.darker (0.7f).withAlpha (0.85f), midX, bottom, false),
+                                 juce::Rectangle<float> (x, top, w, juce::jmax (bottom - top, 0.0f)));
 
         juce::Random random (static_cast<juce::int64> (0xB0117777));
         const int count = (int) (26.0f * fill + 10.0f);
@@ -148,14 +154,20 @@ namespace
         return area.getX() + area.getWidth() * (0.3f + 0.18f * std::sin (0.4f * time));
     }
 
-    void fillShineSheen (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> fillArea, float time, float k)
+    /** The sheen: a white band across the glass, brightest at its centre. */
+    juce::ColourGradient makeSheen (juce::Rectangle<float> area, float time, float k)
     {
         const float w = area.getWidth(), cy = area.getCentreY();
         const float centre = sheenCentre (area, time);
         const auto white = juce::Colours::white;
         juce::ColourGradient sheen (white.withAlpha (0.0f), centre - 0.22f * w, cy, white.withAlpha (0.0f), centre + 0.22f * w, cy, false);
         sheen.addColour (0.5, white.withAlpha (0.09f * k));
-        g.setGradientFill (sheen);
+        return sheen;
+    }
+
+    void fillShineSheen (juce::Graphics& g, juce::Rectangle<float> area, juce::Rectangle<float> fillArea, float time, float k)
+    {
+        g.setGradientFill (makeSheen (area, time, k));
         g.fillRect (fillArea);
     }
 
@@ -219,7 +231,7 @@ void drawGlassShineLights (juce::Graphics& g, juce::Rectangle<float> area, float
                               .toFloat()
                               .getIntersection (area);
         if (! band.isEmpty())
-            fillShineSheen (g, area, band, time, strength);
+            fillWithOneAxisGradient (g, makeSheen (area, time, strength), band);
 
         fillShineStreaks (g, area, strength);
     });
