@@ -92,6 +92,22 @@ void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour
     });
 }
 
+juce::Rectangle<int> getFluidTubeOpaqueArea (juce::Rectangle<float> area, juce::Colour colour, float level)
+{
+    if (! colour.isOpaque() || area.isEmpty())
+        return {};
+
+    // Below the lowest the wave reaches, inside the glass's straight sides and clear of
+    // its rounded corners and of the liquid's last, slanted edge (it runs from the
+    // wave's last point, at most 4 pixels in, down to the bottom corner); one pixel
+    // more on every side keeps clear of the edges' antialiasing.
+    const float w = area.getWidth(), corner = 0.16f * w;
+    const float surface = area.getBottom() - area.getHeight() * juce::jlimit (0.04f, 1.0f, level);
+    const float top = juce::jmax (surface + 0.035f * w, area.getY() + corner);
+    return juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (area.getX()) + 1, (int) std::ceil (top) + 1,
+                                                     (int) std::floor (area.getRight() - 4.0f) - 1, (int) std::floor (area.getBottom() - corner) - 1);
+}
+
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time)
 {
     paintWithin (g, area, [&]

@@ -19,6 +19,10 @@ juce::Random makeScrambledRandom (int seed) noexcept;
     on its surface and nine rising bubbles. */
 void drawFluidTube (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time, int seed);
 
+/** Whole pixels that drawFluidTube covers with its opaque liquid at any time, whatever
+    lies under them (empty for a colour that is not opaque). */
+juce::Rectangle<int> getFluidTubeOpaqueArea (juce::Rectangle<float> area, juce::Colour colour, float level);
+
 /** The reactor chamber: a flat liquid from 30 % (level 0) to 85 % (level 1) full, with
     10 to 36 wobbling bubbles. */
 void drawChamber (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, float level, float time);

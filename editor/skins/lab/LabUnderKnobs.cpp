@@ -45,6 +45,12 @@ namespace
 
     constexpr const char* chamberId = "chamber";
 
+    /** How full a tube is shown: from its parameter's value. */
+    float getTubeLevel (const HalcyneAudioProcessorEditor& editor, const FluidTube& tube)
+    {
+        return 0.72f * editor.getParameterValue (tube.parameterId) + 0.22f;
+    }
+
     constexpr const char* readoutIds[] = { ParameterIds::morbel, ParameterIds::detune, ParameterIds::span, ParameterIds::valve, ParameterIds::width, ParameterIds::mix };
 
     void drawStretchedBackground (juce::Graphics& g, const juce::Image& background, juce::Rectangle<float> bounds)
@@ -70,7 +76,7 @@ void HalcyneAudioProcessorEditor::paint (juce::Graphics& g)
 
     for (const auto& tube : fluidTubes)
         if (isPresent (tube.compId))
-            drawFluidTube (g, scaled (tube.compId), tube.colour, 0.72f * getParameterValue (tube.parameterId) + 0.22f, animTime, tube.seed);
+            drawFluidTube (g, scaled (tube.compId), tube.colour, getTubeLevel (*this, tube), animTime, tube.seed);
 
     if (isPresent (chamberId))
     {
@@ -212,7 +218,14 @@ void HalcyneAudioProcessorEditor::paintBackground (juce::Graphics& g)
         labFrameCache.drawSettledBackground (g, { bounds, size, background }, getLabGlowLevels (*this), settledArea, drawBackground,
             [this] (juce::Graphics& target) { drawLabShade (target, getActiveLayout(), getWidth(), getHeight()); },
             [this, size] (juce::Graphics& target, const GlowLevels& levels) { drawLabGlows (target, getActiveLayout(), size, levels, &labFrameCache, nullptr); });
-        paintCaches.background.drawParts (g, { bounds, size, background, {}, true }, liveArea, drawBackground);
+        // The tubes' liquid hides the background under it completely.
+        auto backgroundArea = liveArea;
+        const auto& layout = getActiveLayout();
+        for (const auto& tube : fluidTubes)
+            if (const auto design = layout.findCompBounds (tube.compId); design.getWidth() > 0.0f)
+                backgroundArea.subtract (getFluidTubeOpaqueArea (EditorGeometry::toEditor (design, getWidth(), getHeight()), tube.colour,
+                                                                 getTubeLevel (*this, tube)));
+        paintCaches.background.drawParts (g, { bounds, size, background, {}, true }, backgroundArea, drawBackground);
         return;
     }
 

@@ -91,6 +91,37 @@ TEST (LabPainters, AreFunctionsOfTheirInputsAndMoveOnlyWithTheClock)
     }
 }
 
+TEST (FluidTube, HidesWhatLiesUnderItsOpaqueAreaAtAnyTime)
+{
+    // Drawn over two different grounds, the tube's pixels in its opaque area are the
+    // same: the ground never shows there. Odd sizes at fractional positions.
+    const juce::Rectangle<float> areas[] = { { 20.3f, 15.6f, 121.7f, 262.2f }, { 11.0f, 9.0f, 138.0f, 270.0f }, { 30.5f, 40.25f, 47.9f, 181.3f } };
+    for (const auto& area : areas)
+    {
+        for (const float level : { 0.0f, 0.3f, 0.62f, 0.94f, 1.0f })
+        {
+            const auto opaque = getFluidTubeOpaqueArea (area, yellow, level);
+            if (level >= 0.3f) // a nearly empty tube has no pixel that only liquid covers
+            {
+                EXPECT_FALSE (opaque.isEmpty()) << area.toString() << " at level " << level;
+            }
+            for (const float time : { 0.0f, 0.77f, 3.1f, 12.9f })
+            {
+                const auto draw = [&] (juce::Graphics& g) { drawFluidTube (g, area, yellow, level, time, 17); };
+                const auto overDark = render (180, 320, draw, juce::Colours::black);
+                const auto overLight = render (180, 320, draw, juce::Colours::white);
+                int showing = 0;
+                for (int y = opaque.getY(); y < opaque.getBottom(); ++y)
+                    for (int x = opaque.getX(); x < opaque.getRight(); ++x)
+                        showing += overDark.getPixelAt (x, y) != overLight.getPixelAt (x, y) ? 1 : 0;
+                EXPECT_EQ (showing, 0) << area.toString() << " at level " << level << ", " << time << " s";
+            }
+        }
+    }
+
+    EXPECT_TRUE (getFluidTubeOpaqueArea (areas[0], yellow.withAlpha (0.9f), 0.5f).isEmpty());
+}
+
 TEST (FluidTube, IsNeverShownEmptierThanFourPercentAndFillsToTheTopAtFullLevel)
 {
     const juce::Rectangle<float> area (0.0f, 0.0f, 100.0f, 400.0f);
