@@ -46,8 +46,9 @@ namespace
     // Full drive feeds the saturator 1 + driveBoost times the wet signal.
     constexpr float driveBoost = 3.0f;
 
-    // The smoothed freeze amount at which recording stops and the loop takes over.
-    constexpr float freezeEngageAmount = 0.5f;
+    // Where recording resumes after the loop, the old recording fades into the
+    // wet signal over this long.
+    constexpr double resumeFadeSeconds = 0.01;
 
     // DC blocker y[n] = x[n] - x[n-1] + pole * y[n-1]: a corner near 4 Hz at 48 kHz.
     constexpr float dcBlockerPole = 0.9995f;
@@ -215,6 +216,12 @@ void LayerEngine::prepare (double rate)
     freezeReadPosition = 0.0f;
     freezeLoopStart = 0;
     frozen = false;
+
+    resumeFadeLength = std::min (std::max (1, (int) (rate * resumeFadeSeconds)), freezeLength);
+    for (auto& b : wetWhileFrozen)
+        b.assign ((size_t) resumeFadeLength, 0.0f);
+    wetWhileFrozenIndex = 0;
+    wetWhileFrozenCount = 0;
 
     for (int i = 0; i < numLayers; ++i)
         lfoPhase[(size_t) i] = (float) i / 8.0f;
@@ -816,47 +823,88 @@ void LayerEngine::applyFreeze (Chunk& chunk, int n) noexcept
     auto& wL = chunk.wetL[n];
     auto& wR = chunk.wetR[n];
 
-    if (f < freezeEngageAmount)
+    if (f <= offAmount)
     {
+        // The loop is silent: record.
+        if (frozen)
+            resumeRecording();
         freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
         freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
         if (++freezeWriteIndex == freezeLength)
             freezeWriteIndex = 0;
         frozen = false;
+        return;
     }
-    else if (! frozen)
+
+    if (! frozen)
     {
-        // The loop starts where the recording stopped, so the seam between the
-        // newest and the oldest recorded sample falls where both taps' weights are zero.
+        // The loop engages as it starts to sound, never while it is heard, and
+        // starts where the recording stopped: the seam between the newest and
+        // the oldest recorded sample falls where both taps' weights are zero.
         freezeLoopStart = freezeWriteIndex;
         freezeReadPosition = 0.0f;
+        wetWhileFrozenCount = 0;
         frozen = true;
     }
 
-    if (f > offAmount)
+    wetWhileFrozen[0][(size_t) wetWhileFrozenIndex] = wL;
+    wetWhileFrozen[1][(size_t) wetWhileFrozenIndex] = wR;
+    if (++wetWhileFrozenIndex == resumeFadeLength)
+        wetWhileFrozenIndex = 0;
+    wetWhileFrozenCount = std::min (wetWhileFrozenCount + 1, resumeFadeLength);
+
+    // Two taps half a loop apart, each read linearly and faded by its
+    // triangular weight over the loop.
+    const auto N = (float) freezeLength;
+    const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
+    const auto q1 = freezeReadPosition;
+    auto q2 = N * 0.5f + q1;
+    if (q2 >= N)
+        q2 -= N;
+    const auto t1 = q1 - (float) (int) q1;
+    const auto t2 = q2 - (float) (int) q2;
+    const auto i1 = wrap ((int) q1 + freezeLoopStart);
+    const auto i1Next = wrap (i1 + 1);
+    const auto i2 = wrap ((int) q2 + freezeLoopStart);
+    const auto i2Next = wrap (i2 + 1);
+    const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
+    const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
+    const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
+    wL = f * loop (freezeBuffer[0].data()) + (1.0f - f) * wL;
+    wR = f * loop (freezeBuffer[1].data()) + (1.0f - f) * wR;
+    freezeReadPosition += 1.0f;
+    if (freezeReadPosition >= N)
+        freezeReadPosition -= N;
+}
+
+void LayerEngine::resumeRecording() noexcept
+{
+    // Recording goes on where it stopped, with what the wet signal is now. So that
+    // a loop engaged later never holds the old and the new recording joined hard,
+    // the samples just before the record position fade from the old recording
+    // into the wet signal of the last moments, which runs on into what is
+    // recorded next. (A loop sounds for most of a freeze ramp, far longer than
+    // the ring; were it shorter, the fade would be as short.)
+    const auto fade = wetWhileFrozenCount;
+    for (size_t ch = 0; ch < 2; ++ch)
     {
-        // Two taps half a loop apart, each read linearly and faded by its
-        // triangular weight over the loop.
-        const auto N = (float) freezeLength;
-        const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
-        const auto q1 = freezeReadPosition;
-        auto q2 = N * 0.5f + q1;
-        if (q2 >= N)
-            q2 -= N;
-        const auto t1 = q1 - (float) (int) q1;
-        const auto t2 = q2 - (float) (int) q2;
-        const auto i1 = wrap ((int) q1 + freezeLoopStart);
-        const auto i1Next = wrap (i1 + 1);
-        const auto i2 = wrap ((int) q2 + freezeLoopStart);
-        const auto i2Next = wrap (i2 + 1);
-        const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
-        const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
-        const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
-        wL = f * loop (freezeBuffer[0].data()) + (1.0f - f) * wL;
-        wR = f * loop (freezeBuffer[1].data()) + (1.0f - f) * wR;
-        freezeReadPosition += 1.0f;
-        if (freezeReadPosition >= N)
-            freezeReadPosition -= N;
+        auto* recording = freezeBuffer[ch].data();
+        const auto* recent = wetWhileFrozen[ch].data();
+        auto at = freezeWriteIndex - fade;
+        if (at < 0)
+            at += freezeLength;
+        auto from = wetWhileFrozenIndex - fade;
+        if (from < 0)
+            from += resumeFadeLength;
+        for (int k = 0; k < fade; ++k)
+        {
+            const auto weight = (float) (k + 1) / (float) (fade + 1);
+            recording[at] += (recent[from] - recording[at]) * weight;
+            if (++at == freezeLength)
+                at = 0;
+            if (++from == resumeFadeLength)
+                from = 0;
+        }
     }
 }
 
