@@ -100,6 +100,12 @@ namespace
                 samples[n] = admitSample (samples[n]);
     }
 
+    // One row of eight lanes copied whole; a fixed-size copy the compiler does in registers.
+    inline void copyRow (const float* from, float* to) noexcept
+    {
+        std::memcpy (to, from, sizeof (float) * numLayers);
+    }
+
     inline float softClip (float y) noexcept
     {
         if (y > softClipKnee)
@@ -342,21 +348,26 @@ void LayerEngine::renderLayers (const float* mono, const float* valve, const flo
         {
             const auto base = 4 * g;
 
-            // Pre-delay: linear read of the mono input history.
-            auto rp = _mm_sub_ps (preWriteF, _mm_mul_ps (preDelayOffset, _mm_load_ps (preDelayTap + base)));
-            rp = _mm_add_ps (rp, _mm_and_ps (_mm_cmplt_ps (rp, zero), preLengthF));
-            auto k = _mm_cvttps_epi32 (rp);
-            const auto frac = _mm_sub_ps (rp, _mm_cvtepi32_ps (k));
-            k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, _mm_sub_epi32 (preLength, _mm_set1_epi32 (1))), preLength));
+            // Pre-delay: linear read of the mono input history. Without valve
+            // every layer reads, whole, the sample just written.
+            auto x = _mm_set1_ps (mono[n]);
+            if (valve[n] != 0.0f)
+            {
+                auto rp = _mm_sub_ps (preWriteF, _mm_mul_ps (preDelayOffset, _mm_load_ps (preDelayTap + base)));
+                rp = _mm_add_ps (rp, _mm_and_ps (_mm_cmplt_ps (rp, zero), preLengthF));
+                auto k = _mm_cvttps_epi32 (rp);
+                const auto frac = _mm_sub_ps (rp, _mm_cvtepi32_ps (k));
+                k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, _mm_sub_epi32 (preLength, _mm_set1_epi32 (1))), preLength));
 
-            alignas (16) int index[4];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (index), k);
-            const auto next = [this] (int i) { return i + 1 == preDelayLength ? 0 : i + 1; };
-            // Built from scalars in registers: assembling them in memory would stall
-            // the vector load behind the narrower stores.
-            const auto va = _mm_setr_ps (pre[index[0]], pre[index[1]], pre[index[2]], pre[index[3]]);
-            const auto vb = _mm_setr_ps (pre[next (index[0])], pre[next (index[1])], pre[next (index[2])], pre[next (index[3])]);
-            const auto x = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (vb, va), frac), va);
+                alignas (16) int index[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (index), k);
+                const auto next = [this] (int i) { return i + 1 == preDelayLength ? 0 : i + 1; };
+                // Built from scalars in registers: assembling them in memory would stall
+                // the vector load behind the narrower stores.
+                const auto va = _mm_setr_ps (pre[index[0]], pre[index[1]], pre[index[2]], pre[index[3]]);
+                const auto vb = _mm_setr_ps (pre[next (index[0])], pre[next (index[1])], pre[next (index[2])], pre[next (index[3])]);
+                x = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (vb, va), frac), va);
+            }
 
             alignas (16) float xs[4];
             _mm_store_ps (xs, x);
@@ -525,9 +536,15 @@ struct LayerEngine::Chunk
     // Every layer's pitch ratio, one row of layers per sample.
     alignas (16) float ratioRows[chunkSize * numLayers];
 
-    // Pan gains kept transposed (layer by layer) for the sums, with the
-    // normalisation and the number of layers that sound.
-    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize], normalisation[chunkSize];
+    // Pan gains kept transposed (layer by layer) for the sums: a layer's gain for
+    // a sample is at [layer * chunkSize + sample * gainStep]. While the layer
+    // count and the width hold still through the chunk, gainStep is 0 and each
+    // layer's row holds its one gain four times (one vector's worth).
+    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize];
+    int gainStep = 1;
+
+    // The normalisation and the number of layers that sound, per sample.
+    alignas (16) float normalisation[chunkSize];
     int sounding[chunkSize];
 
     alignas (16) float mono[chunkSize];
@@ -548,12 +565,11 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
     renderLayers (chunk.mono, chunk.valve, chunk.ratioRows, chunk.sounding, chunk.layerOut, numSamples);
     sumLayers (chunk);
     applyDrive (chunk);
+    applyFreeze (chunk);
 
-    // The last stages run sample by sample in one pass: the freeze loop, the
-    // meter (the wet signal after freeze), and the output.
+    // The meter (the wet signal after freeze) and the output, sample by sample in one pass.
     for (int n = 0; n < numSamples; ++n)
     {
-        applyFreeze (chunk, n);
         sumOfSquares += (double) (chunk.wetR[n] * chunk.wetR[n] + chunk.wetL[n] * chunk.wetL[n]);
         writeOutput (chunk, n, left, right);
     }
@@ -568,7 +584,7 @@ void LayerEngine::followSmoothers (Chunk& chunk) noexcept
             for (int n = 0; n < numSamples; ++n)
                 values[n] = smoother.getNextValue();
         else
-            std::fill (values, values + numSamples, smoother.getTargetValue());
+            std::fill (values, values + chunkSize, smoother.getTargetValue()); // the whole row: a fixed length, filled inline
     };
     follow (smoothedLayers, chunk.layerCount);
     follow (smoothedDetune, chunk.detune);
@@ -670,14 +686,19 @@ void LayerEngine::computeRatios (Chunk& chunk) noexcept
             ++row;
         }
 
+        // Where every sample drifts, each row of ratios is its sample's row.
+        const auto everySampleDrifts = chunk.numDrifting == numSamples;
         alignas (16) float driftRatio[chunkSize * numLayers];
-        LaneMath::exp2Batch (driftArgument, driftRatio, count);
-        for (int n = 0, row = 0; n < numSamples; ++n)
+        LaneMath::exp2Batch (driftArgument, everySampleDrifts ? ratioRows : driftRatio, count);
+        if (! everySampleDrifts)
         {
-            if (driftCents[n] != 0.0f)
+            for (int n = 0, row = 0; n < numSamples; ++n)
             {
-                std::copy (driftRatio + row * numLayers, driftRatio + (row + 1) * numLayers, ratioRows + n * numLayers);
-                ++row;
+                if (driftCents[n] != 0.0f)
+                {
+                    copyRow (driftRatio + row * numLayers, ratioRows + n * numLayers);
+                    ++row;
+                }
             }
         }
     }
@@ -693,18 +714,43 @@ void LayerEngine::computeRatios (Chunk& chunk) noexcept
         {
             if (! ratiosSteady || chunk.detune[n] != ratioKeyDetune || chunk.span[n] != ratioKeySpan)
                 updateSteadyRatios (chunk.detune[n], chunk.span[n]);
-            std::copy (steadyRatio, steadyRatio + numLayers, ratioRows + n * numLayers);
+            copyRow (steadyRatio, ratioRows + n * numLayers);
         }
     }
-    std::copy (ratioRows + (numSamples - 1) * numLayers, ratioRows + numSamples * numLayers, laneRatio);
+    copyRow (ratioRows + (numSamples - 1) * numLayers, laneRatio);
 }
 
 void LayerEngine::followLayerGains (Chunk& chunk) noexcept
 {
-    for (int n = 0; n < chunk.numSamples; ++n)
+    // Gains are worked out again only where the layer count or the width moves.
+    const auto numSamples = chunk.numSamples;
+    const auto* layerCount = chunk.layerCount;
+    const auto* width = chunk.width;
+    bool holdStill = true;
+    for (int n = 1; n < numSamples; ++n)
+        holdStill = holdStill && layerCount[n] == layerCount[0] && width[n] == width[0];
+
+    if (holdStill)
     {
-        if (chunk.layerCount[n] != gainKeyLayers || chunk.width[n] != gainKeyWidth)
-            updateLayerGains (chunk.layerCount[n], chunk.width[n]);
+        if (layerCount[0] != gainKeyLayers || width[0] != gainKeyWidth)
+            updateLayerGains (layerCount[0], width[0]);
+        chunk.gainStep = 0;
+        for (int i = 0; i < numLayers; ++i)
+        {
+            std::fill (chunk.gainL + i * chunkSize, chunk.gainL + i * chunkSize + 4, panGainL[i]);
+            std::fill (chunk.gainR + i * chunkSize, chunk.gainR + i * chunkSize + 4, panGainR[i]);
+        }
+        // Whole rows: a fixed length, filled inline.
+        std::fill (chunk.sounding, chunk.sounding + chunkSize, soundingLayers);
+        std::fill (chunk.normalisation, chunk.normalisation + chunkSize, soundingLayers > 0 ? layerNormalisation : 0.0f);
+        return;
+    }
+
+    chunk.gainStep = 1;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        if (layerCount[n] != gainKeyLayers || width[n] != gainKeyWidth)
+            updateLayerGains (layerCount[n], width[n]);
         for (int i = 0; i < numLayers; ++i)
         {
             chunk.gainL[i * chunkSize + n] = panGainL[i];
@@ -733,14 +779,16 @@ void LayerEngine::sumLayers (Chunk& chunk) noexcept
     auto* layerOut = chunk.layerOut;
     auto* gainL = chunk.gainL;
     auto* gainR = chunk.gainR;
+    const auto gainStep = chunk.gainStep;
     auto* normalisation = chunk.normalisation;
 
     const auto paddedSamples = (numSamples + 3) & ~3;
     for (int n = numSamples; n < paddedSamples; ++n)
     {
         std::fill (layerOut + n * numLayers, layerOut + (n + 1) * numLayers, 0.0f);
-        for (int i = 0; i < numLayers; ++i)
-            gainL[i * chunkSize + n] = gainR[i * chunkSize + n] = 0.0f;
+        if (gainStep != 0)
+            for (int i = 0; i < numLayers; ++i)
+                gainL[i * chunkSize + n] = gainR[i * chunkSize + n] = 0.0f;
         normalisation[n] = 0.0f;
     }
 #if HALCYNE_SSE2
@@ -763,8 +811,8 @@ void LayerEngine::sumLayers (Chunk& chunk) noexcept
         auto sumR = _mm_setzero_ps();
         for (int i = 0; i < numLayers; ++i)
         {
-            sumL = _mm_add_ps (sumL, _mm_mul_ps (_mm_load_ps (gainL + i * chunkSize + n), y[i]));
-            sumR = _mm_add_ps (sumR, _mm_mul_ps (_mm_load_ps (gainR + i * chunkSize + n), y[i]));
+            sumL = _mm_add_ps (sumL, _mm_mul_ps (_mm_load_ps (gainL + i * chunkSize + n * gainStep), y[i]));
+            sumR = _mm_add_ps (sumR, _mm_mul_ps (_mm_load_ps (gainR + i * chunkSize + n * gainStep), y[i]));
         }
         const auto norm = _mm_load_ps (normalisation + n);
         _mm_store_ps (chunk.wetL + n, _mm_mul_ps (sumL, norm));
@@ -776,8 +824,8 @@ void LayerEngine::sumLayers (Chunk& chunk) noexcept
         float sumL = 0.0f, sumR = 0.0f;
         for (int i = 0; i < numLayers; ++i)
         {
-            sumL += gainL[i * chunkSize + n] * layerOut[n * numLayers + i];
-            sumR += gainR[i * chunkSize + n] * layerOut[n * numLayers + i];
+            sumL += gainL[i * chunkSize + n * gainStep] * layerOut[n * numLayers + i];
+            sumR += gainR[i * chunkSize + n * gainStep] * layerOut[n * numLayers + i];
         }
         chunk.wetL[n] = sumL * normalisation[n];
         chunk.wetR[n] = sumR * normalisation[n];
@@ -797,14 +845,14 @@ void LayerEngine::applyDrive (Chunk& chunk) noexcept
     auto* wetR = chunk.wetR;
     alignas (16) float driven[2 * chunkSize];
     alignas (16) float saturated[2 * chunkSize];
+    const auto count = (2 * numSamples + 3) & ~3;
+    std::fill (driven + count - 4, driven + count, 0.0f); // the last vector's padding
     for (int n = 0; n < numSamples; ++n)
     {
         const auto k = drive[n] * driveBoost + 1.0f;
         driven[2 * n] = k * wetL[n];
         driven[2 * n + 1] = k * wetR[n];
     }
-    const auto count = (2 * numSamples + 3) & ~3;
-    std::fill (driven + 2 * numSamples, driven + count, 0.0f);
     LaneMath::tanhBatch (driven, saturated, count);
 
     for (int n = 0; n < numSamples; ++n)
@@ -817,7 +865,7 @@ void LayerEngine::applyDrive (Chunk& chunk) noexcept
     }
 }
 
-void LayerEngine::applyFreeze (Chunk& chunk, int n) noexcept
+forcedinline void LayerEngine::freezeSample (Chunk& chunk, int n) noexcept
 {
     const auto f = chunk.freeze[n];
     auto& wL = chunk.wetL[n];
@@ -875,6 +923,43 @@ void LayerEngine::applyFreeze (Chunk& chunk, int n) noexcept
     freezeReadPosition += 1.0f;
     if (freezeReadPosition >= N)
         freezeReadPosition -= N;
+}
+
+void LayerEngine::applyFreeze (Chunk& chunk) noexcept
+{
+    // Nearly always the loop is silent through the whole chunk and the wet
+    // signal is only recorded.
+    if (! frozen && std::all_of (chunk.freeze, chunk.freeze + chunk.numSamples, [] (float f) { return f <= offAmount; }))
+    {
+        recordChunk (chunk);
+        return;
+    }
+
+    for (int n = 0; n < chunk.numSamples; ++n)
+        freezeSample (chunk, n);
+}
+
+void LayerEngine::recordChunk (const Chunk& chunk) noexcept
+{
+    const auto numSamples = chunk.numSamples;
+    const auto untilWrap = std::min (numSamples, freezeLength - freezeWriteIndex);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        const auto* wet = ch == 0 ? chunk.wetL : chunk.wetR;
+        auto* recording = freezeBuffer[ch].data();
+        if (untilWrap == chunkSize)
+        {
+            std::memcpy (recording + freezeWriteIndex, wet, sizeof (float) * chunkSize); // a fixed length, copied inline
+        }
+        else
+        {
+            std::copy (wet, wet + untilWrap, recording + freezeWriteIndex);
+            std::copy (wet + untilWrap, wet + numSamples, recording);
+        }
+    }
+    freezeWriteIndex = untilWrap < numSamples ? numSamples - untilWrap : freezeWriteIndex + numSamples;
+    if (freezeWriteIndex == freezeLength)
+        freezeWriteIndex = 0;
 }
 
 void LayerEngine::resumeRecording() noexcept

@@ -95,7 +95,9 @@ private:
                        float* layerOut, int numSamples) noexcept;
     static void sumLayers (Chunk&) noexcept;
     static void applyDrive (Chunk&) noexcept;
-    void applyFreeze (Chunk&, int sample) noexcept;
+    void applyFreeze (Chunk&) noexcept;
+    void freezeSample (Chunk&, int sample) noexcept;
+    void recordChunk (const Chunk&) noexcept;
     void resumeRecording() noexcept;
     void writeOutput (const Chunk&, int sample, float* left, float* right) noexcept;
     void loadLaneState() noexcept;
