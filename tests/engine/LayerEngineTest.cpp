@@ -288,25 +288,28 @@ TEST (LayerEngine, ReleasedLoopRecordsAgainOnlyOnceItIsSilent)
 {
     FreezeRig rig;
     auto& engine = rig.engine;
+    const auto expectLoopHeldAtTheRecordPosition = [&engine] (const char* when)
+    {
+        EXPECT_TRUE (engine.frozen) << when;
+        EXPECT_EQ (engine.freezeWriteIndex, 1000) << when;
+        EXPECT_EQ (engine.freezeLoopStart, 1000) << when;
+    };
     rig.play (true, 3000);
     ASSERT_TRUE (engine.frozen);
 
     // Released: the loop fades out over the 2205-step ramp and the recording
     // waits for it. Engaged again before the loop is silent, the same loop plays on.
     rig.play (false, 1500);
-    EXPECT_TRUE (engine.frozen);
-    EXPECT_EQ (engine.freezeWriteIndex, 1000);
+    expectLoopHeldAtTheRecordPosition ("fading out");
     rig.play (true, 100);
-    EXPECT_TRUE (engine.frozen);
-    EXPECT_EQ (engine.freezeLoopStart, 1000);
+    expectLoopHeldAtTheRecordPosition ("engaged again");
     EXPECT_EQ (engine.freezeReadPosition, 4600.0f);
 
     // Released for good: the amount falls from 1 to 0 over 2205 steps and is
     // above 0.0001 until the last one, where the recording resumes.
     rig.play (true, 3000);
     rig.play (false, 2204);
-    EXPECT_TRUE (engine.frozen);
-    EXPECT_EQ (engine.freezeWriteIndex, 1000);
+    expectLoopHeldAtTheRecordPosition ("on the ramp's last step but one");
     rig.play (false, 1);
     EXPECT_FALSE (engine.frozen);
     EXPECT_EQ (engine.freezeWriteIndex, 1001);
