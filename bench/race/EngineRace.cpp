@@ -166,16 +166,16 @@ int main (int argc, char** argv)
             seed = (unsigned) std::strtoul (value().c_str(), nullptr, 10);
         else if (arg == "--build")
         {
-            const auto spec = value();
-            const auto eq = spec.find ('=');
+            const auto buildArgument = value();
+            const auto eq = buildArgument.find ('=');
             if (eq == std::string::npos)
                 fail ("--build takes NAME=MODULE[,MODULE...]");
             Build b;
-            b.name = spec.substr (0, eq);
-            for (size_t start = eq + 1; start <= spec.size();)
+            b.name = buildArgument.substr (0, eq);
+            for (size_t start = eq + 1; start <= buildArgument.size();)
             {
-                const auto comma = std::min (spec.find (',', start), spec.size());
-                b.placements.push_back (loadModule (spec.substr (start, comma - start)));
+                const auto comma = std::min (buildArgument.find (',', start), buildArgument.size());
+                b.placements.push_back (loadModule (buildArgument.substr (start, comma - start)));
                 start = comma + 1;
             }
             builds.push_back (std::move (b));
