@@ -46,8 +46,9 @@ namespace
     // Full drive feeds the saturator 1 + driveBoost times the wet signal.
     constexpr float driveBoost = 3.0f;
 
-    // The smoothed freeze amount at which recording stops and the loop takes over.
-    constexpr float freezeEngageAmount = 0.5f;
+    // Where recording resumes after the loop, the old recording fades into the
+    // wet signal over this long.
+    constexpr double resumeFadeSeconds = 0.01;
 
     // DC blocker y[n] = x[n] - x[n-1] + pole * y[n-1]: a corner near 4 Hz at 48 kHz.
     constexpr float dcBlockerPole = 0.9995f;
@@ -97,6 +98,12 @@ namespace
         if (outside != 0)
             for (int n = 0; n < numSamples; ++n)
                 samples[n] = admitSample (samples[n]);
+    }
+
+    // One row of eight lanes copied whole; a fixed-size copy the compiler does in registers.
+    inline void copyRow (const float* from, float* to) noexcept
+    {
+        std::memcpy (to, from, sizeof (float) * numLayers);
     }
 
     inline float softClip (float y) noexcept
@@ -215,6 +222,12 @@ void LayerEngine::prepare (double rate)
     freezeReadPosition = 0.0f;
     freezeLoopStart = 0;
     frozen = false;
+
+    resumeFadeLength = std::min (std::max (1, (int) (rate * resumeFadeSeconds)), freezeLength);
+    for (auto& b : wetWhileFrozen)
+        b.assign ((size_t) resumeFadeLength, 0.0f);
+    wetWhileFrozenIndex = 0;
+    wetWhileFrozenCount = 0;
 
     for (int i = 0; i < numLayers; ++i)
         lfoPhase[(size_t) i] = (float) i / 8.0f;
@@ -335,21 +348,26 @@ void LayerEngine::renderLayers (const float* mono, const float* valve, const flo
         {
             const auto base = 4 * g;
 
-            // Pre-delay: linear read of the mono input history.
-            auto rp = _mm_sub_ps (preWriteF, _mm_mul_ps (preDelayOffset, _mm_load_ps (preDelayTap + base)));
-            rp = _mm_add_ps (rp, _mm_and_ps (_mm_cmplt_ps (rp, zero), preLengthF));
-            auto k = _mm_cvttps_epi32 (rp);
-            const auto frac = _mm_sub_ps (rp, _mm_cvtepi32_ps (k));
-            k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, _mm_sub_epi32 (preLength, _mm_set1_epi32 (1))), preLength));
+            // Pre-delay: linear read of the mono input history. Without valve
+            // every layer reads, whole, the sample just written.
+            auto x = _mm_set1_ps (mono[n]);
+            if (valve[n] != 0.0f)
+            {
+                auto rp = _mm_sub_ps (preWriteF, _mm_mul_ps (preDelayOffset, _mm_load_ps (preDelayTap + base)));
+                rp = _mm_add_ps (rp, _mm_and_ps (_mm_cmplt_ps (rp, zero), preLengthF));
+                auto k = _mm_cvttps_epi32 (rp);
+                const auto frac = _mm_sub_ps (rp, _mm_cvtepi32_ps (k));
+                k = _mm_sub_epi32 (k, _mm_and_si128 (_mm_cmpgt_epi32 (k, _mm_sub_epi32 (preLength, _mm_set1_epi32 (1))), preLength));
 
-            alignas (16) int index[4];
-            _mm_store_si128 (reinterpret_cast<__m128i*> (index), k);
-            const auto next = [this] (int i) { return i + 1 == preDelayLength ? 0 : i + 1; };
-            // Built from scalars in registers: assembling them in memory would stall
-            // the vector load behind the narrower stores.
-            const auto va = _mm_setr_ps (pre[index[0]], pre[index[1]], pre[index[2]], pre[index[3]]);
-            const auto vb = _mm_setr_ps (pre[next (index[0])], pre[next (index[1])], pre[next (index[2])], pre[next (index[3])]);
-            const auto x = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (vb, va), frac), va);
+                alignas (16) int index[4];
+                _mm_store_si128 (reinterpret_cast<__m128i*> (index), k);
+                const auto next = [this] (int i) { return i + 1 == preDelayLength ? 0 : i + 1; };
+                // Built from scalars in registers: assembling them in memory would stall
+                // the vector load behind the narrower stores.
+                const auto va = _mm_setr_ps (pre[index[0]], pre[index[1]], pre[index[2]], pre[index[3]]);
+                const auto vb = _mm_setr_ps (pre[next (index[0])], pre[next (index[1])], pre[next (index[2])], pre[next (index[3])]);
+                x = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (vb, va), frac), va);
+            }
 
             alignas (16) float xs[4];
             _mm_store_ps (xs, x);
@@ -518,9 +536,15 @@ struct LayerEngine::Chunk
     // Every layer's pitch ratio, one row of layers per sample.
     alignas (16) float ratioRows[chunkSize * numLayers];
 
-    // Pan gains kept transposed (layer by layer) for the sums, with the
-    // normalisation and the number of layers that sound.
-    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize], normalisation[chunkSize];
+    // Pan gains kept transposed (layer by layer) for the sums: a layer's gain for
+    // a sample is at [layer * chunkSize + sample * gainStep]. While the layer
+    // count and the width hold still through the chunk, gainStep is 0 and each
+    // layer's row holds its one gain four times (one vector's worth).
+    alignas (16) float gainL[numLayers * chunkSize], gainR[numLayers * chunkSize];
+    int gainStep = 1;
+
+    // The normalisation and the number of layers that sound, per sample.
+    alignas (16) float normalisation[chunkSize];
     int sounding[chunkSize];
 
     alignas (16) float mono[chunkSize];
@@ -541,12 +565,11 @@ void LayerEngine::renderChunk (float* left, float* right, int numSamples, double
     renderLayers (chunk.mono, chunk.valve, chunk.ratioRows, chunk.sounding, chunk.layerOut, numSamples);
     sumLayers (chunk);
     applyDrive (chunk);
+    applyFreeze (chunk);
 
-    // The last stages run sample by sample in one pass: the freeze loop, the
-    // meter (the wet signal after freeze), and the output.
+    // The meter (the wet signal after freeze) and the output, sample by sample in one pass.
     for (int n = 0; n < numSamples; ++n)
     {
-        applyFreeze (chunk, n);
         sumOfSquares += (double) (chunk.wetR[n] * chunk.wetR[n] + chunk.wetL[n] * chunk.wetL[n]);
         writeOutput (chunk, n, left, right);
     }
@@ -561,7 +584,7 @@ void LayerEngine::followSmoothers (Chunk& chunk) noexcept
             for (int n = 0; n < numSamples; ++n)
                 values[n] = smoother.getNextValue();
         else
-            std::fill (values, values + numSamples, smoother.getTargetValue());
+            std::fill (values, values + chunkSize, smoother.getTargetValue()); // the whole row: a fixed length, filled inline
     };
     follow (smoothedLayers, chunk.layerCount);
     follow (smoothedDetune, chunk.detune);
@@ -663,14 +686,19 @@ void LayerEngine::computeRatios (Chunk& chunk) noexcept
             ++row;
         }
 
+        // Where every sample drifts, each row of ratios is its sample's row.
+        const auto everySampleDrifts = chunk.numDrifting == numSamples;
         alignas (16) float driftRatio[chunkSize * numLayers];
-        LaneMath::exp2Batch (driftArgument, driftRatio, count);
-        for (int n = 0, row = 0; n < numSamples; ++n)
+        LaneMath::exp2Batch (driftArgument, everySampleDrifts ? ratioRows : driftRatio, count);
+        if (! everySampleDrifts)
         {
-            if (driftCents[n] != 0.0f)
+            for (int n = 0, row = 0; n < numSamples; ++n)
             {
-                std::copy (driftRatio + row * numLayers, driftRatio + (row + 1) * numLayers, ratioRows + n * numLayers);
-                ++row;
+                if (driftCents[n] != 0.0f)
+                {
+                    copyRow (driftRatio + row * numLayers, ratioRows + n * numLayers);
+                    ++row;
+                }
             }
         }
     }
@@ -686,18 +714,43 @@ void LayerEngine::computeRatios (Chunk& chunk) noexcept
         {
             if (! ratiosSteady || chunk.detune[n] != ratioKeyDetune || chunk.span[n] != ratioKeySpan)
                 updateSteadyRatios (chunk.detune[n], chunk.span[n]);
-            std::copy (steadyRatio, steadyRatio + numLayers, ratioRows + n * numLayers);
+            copyRow (steadyRatio, ratioRows + n * numLayers);
         }
     }
-    std::copy (ratioRows + (numSamples - 1) * numLayers, ratioRows + numSamples * numLayers, laneRatio);
+    copyRow (ratioRows + (numSamples - 1) * numLayers, laneRatio);
 }
 
 void LayerEngine::followLayerGains (Chunk& chunk) noexcept
 {
-    for (int n = 0; n < chunk.numSamples; ++n)
+    // Gains are worked out again only where the layer count or the width moves.
+    const auto numSamples = chunk.numSamples;
+    const auto* layerCount = chunk.layerCount;
+    const auto* width = chunk.width;
+    bool holdStill = true;
+    for (int n = 1; n < numSamples; ++n)
+        holdStill = holdStill && layerCount[n] == layerCount[0] && width[n] == width[0];
+
+    if (holdStill)
     {
-        if (chunk.layerCount[n] != gainKeyLayers || chunk.width[n] != gainKeyWidth)
-            updateLayerGains (chunk.layerCount[n], chunk.width[n]);
+        if (layerCount[0] != gainKeyLayers || width[0] != gainKeyWidth)
+            updateLayerGains (layerCount[0], width[0]);
+        chunk.gainStep = 0;
+        for (int i = 0; i < numLayers; ++i)
+        {
+            std::fill (chunk.gainL + i * chunkSize, chunk.gainL + i * chunkSize + 4, panGainL[i]);
+            std::fill (chunk.gainR + i * chunkSize, chunk.gainR + i * chunkSize + 4, panGainR[i]);
+        }
+        // Whole rows: a fixed length, filled inline.
+        std::fill (chunk.sounding, chunk.sounding + chunkSize, soundingLayers);
+        std::fill (chunk.normalisation, chunk.normalisation + chunkSize, soundingLayers > 0 ? layerNormalisation : 0.0f);
+        return;
+    }
+
+    chunk.gainStep = 1;
+    for (int n = 0; n < numSamples; ++n)
+    {
+        if (layerCount[n] != gainKeyLayers || width[n] != gainKeyWidth)
+            updateLayerGains (layerCount[n], width[n]);
         for (int i = 0; i < numLayers; ++i)
         {
             chunk.gainL[i * chunkSize + n] = panGainL[i];
@@ -726,14 +779,16 @@ void LayerEngine::sumLayers (Chunk& chunk) noexcept
     auto* layerOut = chunk.layerOut;
     auto* gainL = chunk.gainL;
     auto* gainR = chunk.gainR;
+    const auto gainStep = chunk.gainStep;
     auto* normalisation = chunk.normalisation;
 
     const auto paddedSamples = (numSamples + 3) & ~3;
     for (int n = numSamples; n < paddedSamples; ++n)
     {
         std::fill (layerOut + n * numLayers, layerOut + (n + 1) * numLayers, 0.0f);
-        for (int i = 0; i < numLayers; ++i)
-            gainL[i * chunkSize + n] = gainR[i * chunkSize + n] = 0.0f;
+        if (gainStep != 0)
+            for (int i = 0; i < numLayers; ++i)
+                gainL[i * chunkSize + n] = gainR[i * chunkSize + n] = 0.0f;
         normalisation[n] = 0.0f;
     }
 #if HALCYNE_SSE2
@@ -756,8 +811,8 @@ void LayerEngine::sumLayers (Chunk& chunk) noexcept
         auto sumR = _mm_setzero_ps();
         for (int i = 0; i < numLayers; ++i)
         {
-            sumL = _mm_add_ps (sumL, _mm_mul_ps (_mm_load_ps (gainL + i * chunkSize + n), y[i]));
-            sumR = _mm_add_ps (sumR, _mm_mul_ps (_mm_load_ps (gainR + i * chunkSize + n), y[i]));
+            sumL = _mm_add_ps (sumL, _mm_mul_ps (_mm_load_ps (gainL + i * chunkSize + n * gainStep), y[i]));
+            sumR = _mm_add_ps (sumR, _mm_mul_ps (_mm_load_ps (gainR + i * chunkSize + n * gainStep), y[i]));
         }
         const auto norm = _mm_load_ps (normalisation + n);
         _mm_store_ps (chunk.wetL + n, _mm_mul_ps (sumL, norm));
@@ -769,8 +824,8 @@ void LayerEngine::sumLayers (Chunk& chunk) noexcept
         float sumL = 0.0f, sumR = 0.0f;
         for (int i = 0; i < numLayers; ++i)
         {
-            sumL += gainL[i * chunkSize + n] * layerOut[n * numLayers + i];
-            sumR += gainR[i * chunkSize + n] * layerOut[n * numLayers + i];
+            sumL += gainL[i * chunkSize + n * gainStep] * layerOut[n * numLayers + i];
+            sumR += gainR[i * chunkSize + n * gainStep] * layerOut[n * numLayers + i];
         }
         chunk.wetL[n] = sumL * normalisation[n];
         chunk.wetR[n] = sumR * normalisation[n];
@@ -790,14 +845,14 @@ void LayerEngine::applyDrive (Chunk& chunk) noexcept
     auto* wetR = chunk.wetR;
     alignas (16) float driven[2 * chunkSize];
     alignas (16) float saturated[2 * chunkSize];
+    const auto count = (2 * numSamples + 3) & ~3;
+    std::fill (driven + count - 4, driven + count, 0.0f); // the last vector's padding
     for (int n = 0; n < numSamples; ++n)
     {
         const auto k = drive[n] * driveBoost + 1.0f;
         driven[2 * n] = k * wetL[n];
         driven[2 * n + 1] = k * wetR[n];
     }
-    const auto count = (2 * numSamples + 3) & ~3;
-    std::fill (driven + 2 * numSamples, driven + count, 0.0f);
     LaneMath::tanhBatch (driven, saturated, count);
 
     for (int n = 0; n < numSamples; ++n)
@@ -810,53 +865,131 @@ void LayerEngine::applyDrive (Chunk& chunk) noexcept
     }
 }
 
-void LayerEngine::applyFreeze (Chunk& chunk, int n) noexcept
+forcedinline void LayerEngine::freezeSample (Chunk& chunk, int n) noexcept
 {
     const auto f = chunk.freeze[n];
     auto& wL = chunk.wetL[n];
     auto& wR = chunk.wetR[n];
 
-    if (f < freezeEngageAmount)
+    if (f <= offAmount)
     {
+        // The loop is silent: record.
+        if (frozen)
+            resumeRecording();
         freezeBuffer[0][(size_t) freezeWriteIndex] = wL;
         freezeBuffer[1][(size_t) freezeWriteIndex] = wR;
         if (++freezeWriteIndex == freezeLength)
             freezeWriteIndex = 0;
         frozen = false;
+        return;
     }
-    else if (! frozen)
+
+    if (! frozen)
     {
-        // The loop starts where the recording stopped, so the seam between the
-        // newest and the oldest recorded sample falls where both taps' weights are zero.
+        // The loop engages as it starts to sound, never while it is heard, and
+        // starts where the recording stopped: the seam between the newest and
+        // the oldest recorded sample falls where both taps' weights are zero.
         freezeLoopStart = freezeWriteIndex;
         freezeReadPosition = 0.0f;
+        wetWhileFrozenCount = 0;
         frozen = true;
     }
 
-    if (f > offAmount)
+    wetWhileFrozen[0][(size_t) wetWhileFrozenIndex] = wL;
+    wetWhileFrozen[1][(size_t) wetWhileFrozenIndex] = wR;
+    if (++wetWhileFrozenIndex == resumeFadeLength)
+        wetWhileFrozenIndex = 0;
+    wetWhileFrozenCount = std::min (wetWhileFrozenCount + 1, resumeFadeLength);
+
+    // Two taps half a loop apart, each read linearly and faded by its
+    // triangular weight over the loop.
+    const auto N = (float) freezeLength;
+    const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
+    const auto q1 = freezeReadPosition;
+    auto q2 = N * 0.5f + q1;
+    if (q2 >= N)
+        q2 -= N;
+    const auto t1 = q1 - (float) (int) q1;
+    const auto t2 = q2 - (float) (int) q2;
+    const auto i1 = wrap ((int) q1 + freezeLoopStart);
+    const auto i1Next = wrap (i1 + 1);
+    const auto i2 = wrap ((int) q2 + freezeLoopStart);
+    const auto i2Next = wrap (i2 + 1);
+    const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
+    const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
+    const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
+    wL = f * loop (freezeBuffer[0].data()) + (1.0f - f) * wL;
+    wR = f * loop (freezeBuffer[1].data()) + (1.0f - f) * wR;
+    freezeReadPosition += 1.0f;
+    if (freezeReadPosition >= N)
+        freezeReadPosition -= N;
+}
+
+void LayerEngine::applyFreeze (Chunk& chunk) noexcept
+{
+    // Nearly always the loop is silent through the whole chunk and the wet
+    // signal is only recorded.
+    if (! frozen && std::all_of (chunk.freeze, chunk.freeze + chunk.numSamples, [] (float f) { return f <= offAmount; }))
     {
-        // Two taps half a loop apart, each read linearly and faded by its
-        // triangular weight over the loop.
-        const auto N = (float) freezeLength;
-        const auto wrap = [this] (int i) { return i >= freezeLength ? i - freezeLength : i; };
-        const auto q1 = freezeReadPosition;
-        auto q2 = N * 0.5f + q1;
-        if (q2 >= N)
-            q2 -= N;
-        const auto t1 = q1 - (float) (int) q1;
-        const auto t2 = q2 - (float) (int) q2;
-        const auto i1 = wrap ((int) q1 + freezeLoopStart);
-        const auto i1Next = wrap (i1 + 1);
-        const auto i2 = wrap ((int) q2 + freezeLoopStart);
-        const auto i2Next = wrap (i2 + 1);
-        const auto w1 = 1.0f - std::abs (2.0f * q1 / N - 1.0f);
-        const auto w2 = 1.0f - std::abs (2.0f * q2 / N - 1.0f);
-        const auto loop = [&] (const float* b) { return (b[i1] + (b[i1Next] - b[i1]) * t1) * w1 + (b[i2] + (b[i2Next] - b[i2]) * t2) * w2; };
-        wL = f * loop (freezeBuffer[0].data()) + (1.0f - f) * wL;
-        wR = f * loop (freezeBuffer[1].data()) + (1.0f - f) * wR;
-        freezeReadPosition += 1.0f;
-        if (freezeReadPosition >= N)
-            freezeReadPosition -= N;
+        recordChunk (chunk);
+        return;
+    }
+
+    for (int n = 0; n < chunk.numSamples; ++n)
+        freezeSample (chunk, n);
+}
+
+void LayerEngine::recordChunk (const Chunk& chunk) noexcept
+{
+    const auto numSamples = chunk.numSamples;
+    const auto untilWrap = std::min (numSamples, freezeLength - freezeWriteIndex);
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        const auto* wet = ch == 0 ? chunk.wetL : chunk.wetR;
+        auto* recording = freezeBuffer[ch].data();
+        if (untilWrap == chunkSize)
+        {
+            std::memcpy (recording + freezeWriteIndex, wet, sizeof (float) * chunkSize); // a fixed length, copied inline
+        }
+        else
+        {
+            std::copy (wet, wet + untilWrap, recording + freezeWriteIndex);
+            std::copy (wet + untilWrap, wet + numSamples, recording);
+        }
+    }
+    freezeWriteIndex = untilWrap < numSamples ? numSamples - untilWrap : freezeWriteIndex + numSamples;
+    if (freezeWriteIndex == freezeLength)
+        freezeWriteIndex = 0;
+}
+
+void LayerEngine::resumeRecording() noexcept
+{
+    // Recording goes on where it stopped, with what the wet signal is now. So that
+    // a loop engaged later never holds the old and the new recording joined hard,
+    // the samples just before the record position fade from the old recording
+    // into the wet signal of the last moments, which runs on into what is
+    // recorded next. (A loop sounds for most of a freeze ramp, far longer than
+    // the ring; were it shorter, the fade would be as short.)
+    const auto fade = wetWhileFrozenCount;
+    for (size_t ch = 0; ch < 2; ++ch)
+    {
+        auto* recording = freezeBuffer[ch].data();
+        const auto* recent = wetWhileFrozen[ch].data();
+        auto at = freezeWriteIndex - fade;
+        if (at < 0)
+            at += freezeLength;
+        auto from = wetWhileFrozenIndex - fade;
+        if (from < 0)
+            from += resumeFadeLength;
+        for (int k = 0; k < fade; ++k)
+        {
+            const auto weight = (float) (k + 1) / (float) (fade + 1);
+            recording[at] += (recent[from] - recording[at]) * weight;
+            if (++at == freezeLength)
+                at = 0;
+            if (++from == resumeFadeLength)
+                from = 0;
+        }
     }
 }
 

@@ -54,11 +54,24 @@ public:
     int freezeLength = 0;
     int freezeWriteIndex = 0;
     float freezeReadPosition = 0.0f;
+
+    /** Set while the loop sounds (the smoothed freeze amount above zero, on
+        the way in and out): recording pauses meanwhile. */
     bool frozen = false;
 
-    /** The record position at which freeze last engaged: the loop plays the
+    /** The record position at which the loop last engaged: the loop plays the
         freeze buffers from here, `freezeReadPosition` samples on. */
     int freezeLoopStart = 0;
+
+    /** The wet signal of the last moments while the loop sounds, left and
+        right, in a ring of `resumeFadeLength` samples: where recording resumes,
+        the end of the old recording fades into it. */
+    std::array<std::vector<float>, 2> wetWhileFrozen;
+    int resumeFadeLength = 0;
+    int wetWhileFrozenIndex = 0;
+
+    /** Samples of wet signal in the ring since the loop engaged, at most its length. */
+    int wetWhileFrozenCount = 0;
 
     /** Input samples beyond this magnitude (60 dB above full scale) are
         limited to it on entry. */
@@ -82,7 +95,10 @@ private:
                        float* layerOut, int numSamples) noexcept;
     static void sumLayers (Chunk&) noexcept;
     static void applyDrive (Chunk&) noexcept;
-    void applyFreeze (Chunk&, int sample) noexcept;
+    void applyFreeze (Chunk&) noexcept;
+    void freezeSample (Chunk&, int sample) noexcept;
+    void recordChunk (const Chunk&) noexcept;
+    void resumeRecording() noexcept;
     void writeOutput (const Chunk&, int sample, float* left, float* right) noexcept;
     void loadLaneState() noexcept;
     void storeLaneState() noexcept;

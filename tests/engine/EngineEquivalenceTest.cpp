@@ -12,6 +12,7 @@ namespace
         int channels;
         int blockSize;
         double seconds;
+        double segmentSeconds = 0.4;
     };
 
     // Renders the same signal and the same parameter automation through the shipped
@@ -29,7 +30,7 @@ namespace
         juce::Random signalRandom ((juce::int64) seed), paramRandom ((juce::int64) seed + 1);
         juce::AudioBuffer<float> a (s.channels, s.blockSize), b (s.channels, s.blockSize);
         const auto totalBlocks = (int) (s.seconds * s.sampleRate / s.blockSize);
-        const auto blocksPerSegment = std::max (1, (int) (0.4 * s.sampleRate / s.blockSize));
+        const auto blocksPerSegment = std::max (1, (int) (s.segmentSeconds * s.sampleRate / s.blockSize));
         float worst = 0.0f;
         EngineDrive::Settings settings;
 
@@ -107,4 +108,17 @@ TEST (EngineEquivalenceDrift, RandomAutomationWithHeavyDriftStaysOnTheReference)
         return s;
     };
     EXPECT_LE (largestDifference ({ 48000.0, 2, 333, 20.0 }, 11, randomSettings), 1.0e-5f);
+}
+
+TEST (EngineEquivalenceFreeze, FreezeSwitchedEveryFewMillisecondsStaysOnTheReference)
+{
+    // Every 10 ms freeze is set on or off at random, so the loop engages, fades,
+    // is caught again mid-ramp and lets recording resume, in every order.
+    const auto switching = [] (int segment, juce::Random& random)
+    {
+        auto s = EngineDrive::fromProgram (segment / 40 % 11);
+        s.freeze = random.nextBool();
+        return s;
+    };
+    EXPECT_LE (largestDifference ({ 44100.0, 2, 37, 8.0, 0.01 }, 13, switching), 1.0e-5f);
 }

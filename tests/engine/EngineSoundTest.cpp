@@ -300,7 +300,6 @@ TEST (EngineSound, FrozenLoopHasNoSeam)
     // near the start, in the middle and near the end of the buffer: at any of
     // them the loop must not step harder than the same program playing unfrozen.
     const auto freezeLength = (int64_t) (rate * 1.4);
-    const auto engageDelay = (int64_t) (rate * 0.025); // the freeze ramp passes 0.5
     const auto ramp = (int64_t) (rate * 0.05);
     const auto span = (int64_t) (rate * 20.0);
 
@@ -310,7 +309,7 @@ TEST (EngineSound, FrozenLoopHasNoSeam)
         for (const auto share : { 0.05, 0.5, 0.95 })
         {
             const auto target = (int64_t) (share * (double) freezeLength);
-            const auto freezeAt = (freezeLength + target - engageDelay) / 512 * 512;
+            const auto freezeAt = (freezeLength + target) / 512 * 512;
             const auto from = freezeAt + ramp;
 
             int recordPosition = 0;

@@ -228,46 +228,140 @@ TEST (LayerEngine, OutputLevelMovesAQuarterOfTheWayPerBlock)
     EXPECT_NEAR (engine.outputLevel.load(), 0.75f * before, 1.0e-7f);
 }
 
-TEST (LayerEngine, FreezeRestartsItsLoopAtTheRecordPosition)
+namespace
 {
-    LayerEngine engine;
-    engine.prepare (44100.0);
-    EngineDrive::setTargets (engine, EngineDrive::fromProgram (0));
-    juce::AudioBuffer<float> block (2, 1000);
-    juce::Random random (4);
-    EngineDrive::fillSignal (block, 0, 44100.0, random);
-    engine.process (block);
-    ASSERT_EQ (engine.freezeWriteIndex, 1000);
-
-    auto settings = EngineDrive::fromProgram (0);
-    settings.freeze = true;
-    EngineDrive::setTargets (engine, settings);
-    juce::AudioBuffer<float> one (2, 1);
-    int samples = 0;
-    float positionBefore = 0.0f;
-    while (! engine.frozen && samples < 5000)
+    // An engine at 44.1 kHz that has recorded 1000 samples of program 0, fed one
+    // sample at a time from there on.
+    struct FreezeRig
     {
-        positionBefore = engine.freezeReadPosition;
-        one.setSample (0, 0, 0.1f);
-        one.setSample (1, 0, 0.1f);
-        engine.process (one);
-        ++samples;
-    }
-    ASSERT_TRUE (engine.frozen);
-    // 2205-step ramp: the freeze amount first reaches 0.5 on step 1103
-    EXPECT_EQ (samples, 1103);
-    EXPECT_EQ (positionBefore, 1102.0f);
+        FreezeRig()
+        {
+            engine.prepare (44100.0);
+            EngineDrive::setTargets (engine, settings);
+            juce::AudioBuffer<float> block (2, 1000);
+            EngineDrive::fillSignal (block, 0, 44100.0, random);
+            engine.process (block);
+        }
+
+        void play (bool freeze, int samples)
+        {
+            settings.freeze = freeze;
+            EngineDrive::setTargets (engine, settings);
+            juce::AudioBuffer<float> one (2, 1);
+            for (int i = 0; i < samples; ++i)
+            {
+                one.setSample (0, 0, random.nextFloat() * 0.2f - 0.1f);
+                one.setSample (1, 0, random.nextFloat() * 0.2f - 0.1f);
+                engine.process (one);
+            }
+        }
+
+        LayerEngine engine;
+        EngineDrive::Settings settings = EngineDrive::fromProgram (0);
+        juce::Random random { 4 };
+    };
+}
+
+TEST (LayerEngine, FreezeEngagesAtTheRecordPositionAsTheLoopBeginsToSound)
+{
+    FreezeRig rig;
+    auto& engine = rig.engine;
+    ASSERT_EQ (engine.freezeWriteIndex, 1000);
+    ASSERT_FALSE (engine.frozen);
+
+    // The first step of the 2205-step ramp already lets the loop sound: the
+    // recording stops and the loop starts from where it stood.
+    rig.play (true, 1);
+    EXPECT_TRUE (engine.frozen);
+    EXPECT_EQ (engine.freezeLoopStart, 1000);
+    EXPECT_EQ (engine.freezeWriteIndex, 1000);
     EXPECT_EQ (engine.freezeReadPosition, 1.0f);
-    EXPECT_EQ (engine.freezeWriteIndex, 1000 + 1102);
-    EXPECT_EQ (engine.freezeLoopStart, 1000 + 1102);
 
     // It stays frozen and the recording stands still.
-    juce::AudioBuffer<float> more (2, 300);
-    EngineDrive::fillSignal (more, 0, 44100.0, random);
-    engine.process (more);
-    EXPECT_EQ (engine.freezeWriteIndex, 1000 + 1102);
-    EXPECT_EQ (engine.freezeLoopStart, 1000 + 1102);
+    rig.play (true, 300);
+    EXPECT_EQ (engine.freezeWriteIndex, 1000);
+    EXPECT_EQ (engine.freezeLoopStart, 1000);
     EXPECT_EQ (engine.freezeReadPosition, 301.0f);
+}
+
+TEST (LayerEngine, ReleasedLoopRecordsAgainOnlyOnceItIsSilent)
+{
+    FreezeRig rig;
+    auto& engine = rig.engine;
+    const auto expectLoopHeldAtTheRecordPosition = [&engine] (const char* when)
+    {
+        EXPECT_TRUE (engine.frozen) << when;
+        EXPECT_EQ (engine.freezeWriteIndex, 1000) << when;
+        EXPECT_EQ (engine.freezeLoopStart, 1000) << when;
+    };
+    rig.play (true, 3000);
+    ASSERT_TRUE (engine.frozen);
+
+    // Released: the loop fades out over the 2205-step ramp and the recording
+    // waits for it. Engaged again before the loop is silent, the same loop plays on.
+    rig.play (false, 1500);
+    expectLoopHeldAtTheRecordPosition ("fading out");
+    rig.play (true, 100);
+    expectLoopHeldAtTheRecordPosition ("engaged again");
+    EXPECT_EQ (engine.freezeReadPosition, 4600.0f);
+
+    // Released for good: the amount falls from 1 to 0 over 2205 steps and is
+    // above 0.0001 until the last one, where the recording resumes.
+    rig.play (true, 3000);
+    rig.play (false, 2204);
+    expectLoopHeldAtTheRecordPosition ("on the ramp's last step but one");
+    rig.play (false, 1);
+    EXPECT_FALSE (engine.frozen);
+    EXPECT_EQ (engine.freezeWriteIndex, 1001);
+    rig.play (false, 99);
+    EXPECT_EQ (engine.freezeWriteIndex, 1100);
+}
+
+TEST (LayerEngine, RecordingResumedAfterALoopJoinsTheOldWithoutAStep)
+{
+    // One straight layer records 0.70711 times the input. A 220 Hz tone fills the
+    // loop buffer; while freeze holds, the input turns into a 330 Hz tone; after
+    // the release that is recorded on. Nowhere but at the record position (the
+    // newest sample next to the oldest) may the recording step harder than the
+    // faster tone does.
+    constexpr double rate = 44100.0;
+    LayerEngine engine;
+    engine.prepare (rate);
+    auto settings = straight (1.0f);
+    EngineDrive::setValuesNow (engine, settings);
+
+    int64_t sample = 0;
+    const auto play = [&] (double hz, double phase, double seconds, bool freeze)
+    {
+        settings.freeze = freeze;
+        juce::AudioBuffer<float> block (2, 441);
+        for (int b = 0; b < (int) (seconds * 100.0); ++b)
+        {
+            EngineDrive::setTargets (engine, settings);
+            for (int i = 0; i < 441; ++i, ++sample)
+                for (int ch = 0; ch < 2; ++ch)
+                    block.setSample (ch, i, 0.3f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) sample / rate + phase));
+            engine.process (block);
+        }
+    };
+    play (220.0, 0.0, 2.0, false);
+    play (330.0, 1.0, 0.5, true);
+    ASSERT_TRUE (engine.frozen);
+    play (330.0, 1.0, 0.2, false);
+    ASSERT_FALSE (engine.frozen);
+
+    const auto fasterStep = 0.70711f * 0.3f * (float) (juce::MathConstants<double>::twoPi * 330.0 / rate);
+    for (const auto& recording : engine.freezeBuffer)
+    {
+        float worst = 0.0f;
+        for (int i = 0; i < engine.freezeLength; ++i)
+        {
+            const auto next = (i + 1) % engine.freezeLength;
+            if (next != engine.freezeWriteIndex)
+                worst = std::max (worst, std::abs (recording[(size_t) next] - recording[(size_t) i]));
+        }
+        EXPECT_LE (worst, 1.3f * fasterStep);
+    }
 }
 
 // A read position a hair below zero wraps to the buffer length in float; it must

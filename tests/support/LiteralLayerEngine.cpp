@@ -74,6 +74,12 @@ void LiteralLayerEngine::prepare (double rate)
     freezeLoopStart = 0;
     frozen = false;
 
+    resumeFadeLength = std::min (std::max (1, (int) (rate * 0.01)), freezeLength);
+    for (auto& b : wetWhileFrozen)
+        b.assign ((size_t) resumeFadeLength, 0.0f);
+    wetWhileFrozenIndex = 0;
+    wetWhileFrozenCount = 0;
+
     for (int i = 0; i < numLayers; ++i)
         lfoPhase[(size_t) i] = (float) i / 8.0f;
 
@@ -201,23 +207,47 @@ void LiteralLayerEngine::process (juce::AudioBuffer<float>& buffer) noexcept
             wetR += (std::tanh (k * wetR) - wetR) * drive;
         }
 
-        if (f < 0.5f)
+        if (f <= 0.0001f)
         {
+            // Recording. Where it resumes after the loop, the samples before the
+            // record position fade from the old recording into the wet signal
+            // heard while the loop sounded (its last moments, as many as the ring
+            // holds).
+            if (frozen)
+            {
+                const auto fade = wetWhileFrozenCount;
+                for (size_t ch = 0; ch < 2; ++ch)
+                {
+                    for (int k = 0; k < fade; ++k)
+                    {
+                        const auto at = (size_t) ((freezeWriteIndex - fade + k + freezeLength) % freezeLength);
+                        const auto recent = wetWhileFrozen[ch][(size_t) ((wetWhileFrozenIndex - fade + k + resumeFadeLength) % resumeFadeLength)];
+                        const auto weight = (float) (k + 1) / (float) (fade + 1);
+                        freezeBuffer[ch][at] += (recent - freezeBuffer[ch][at]) * weight;
+                    }
+                }
+            }
             freezeBuffer[0][(size_t) freezeWriteIndex] = wetL;
             freezeBuffer[1][(size_t) freezeWriteIndex] = wetR;
             if (++freezeWriteIndex == freezeLength)
                 freezeWriteIndex = 0;
             frozen = false;
         }
-        else if (! frozen)
+        else
         {
-            freezeLoopStart = freezeWriteIndex;
-            freezeReadPosition = 0.0f;
-            frozen = true;
-        }
+            // The loop sounds: it engaged at the record position as it began to.
+            if (! frozen)
+            {
+                freezeLoopStart = freezeWriteIndex;
+                freezeReadPosition = 0.0f;
+                wetWhileFrozenCount = 0;
+                frozen = true;
+            }
+            wetWhileFrozen[0][(size_t) wetWhileFrozenIndex] = wetL;
+            wetWhileFrozen[1][(size_t) wetWhileFrozenIndex] = wetR;
+            wetWhileFrozenIndex = (wetWhileFrozenIndex + 1) % resumeFadeLength;
+            wetWhileFrozenCount = std::min (wetWhileFrozenCount + 1, resumeFadeLength);
 
-        if (f > 0.0001f)
-        {
             const auto q1 = freezeReadPosition;
             auto q2 = N * 0.5f + q1;
             if (q2 >= N)

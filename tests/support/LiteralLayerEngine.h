@@ -47,6 +47,11 @@ public:
     bool frozen = false;
     int freezeLoopStart = 0;
 
+    std::array<std::vector<float>, 2> wetWhileFrozen;
+    int resumeFadeLength = 0;
+    int wetWhileFrozenIndex = 0;
+    int wetWhileFrozenCount = 0;
+
 private:
     float straightFadeStep = 1.0f;
 };
