@@ -82,8 +82,14 @@ namespace
                 valueChildStart = valueChildEnd = 0;
 
                 if (inValue)
+                {
                     pending = { std::string (tag.attributes.find ("name").value_or ("")),
                                 std::string (tag.attributes.find ("val").value_or ("")) };
+
+                    // A child element's XML text needs no second look: it is part
+                    // of this document, read under the same rules.
+                    return isSafeForJuceXmlReader (pending.value);
+                }
             }
             else if (tag.depth == 3 && inValue && valueChildEnd == 0 && valueChildStart == 0)
             {
@@ -132,7 +138,7 @@ namespace SettingsText
             return std::nullopt;
 
         for (const auto& entry : collector.entries)
-            if (! isSafeForJuceXmlReader (entry.value) || (entry.name == "filterState" && ! hasSizeWithinCap (entry.value)))
+            if (entry.name == "filterState" && ! hasSizeWithinCap (entry.value))
                 return std::nullopt;
 
         return std::move (collector.entries);
