@@ -119,8 +119,7 @@ namespace
                 return;
 
             const auto source = reading.currentSource();
-            const auto endOffset = (size_t) (source.data() - reading.text.data()) + source.size();
-            reading.visitor.endElement (reading.depth, source.data() != nullptr ? endOffset : 0);
+            reading.visitor.endElement (reading.depth, source.data() != nullptr ? (size_t) (source.data() - reading.text.data()) + source.size() : 0);
 
             if (--reading.depth == 0 && reading.rules.endsAtRootElement)
             {
