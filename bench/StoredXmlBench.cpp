@@ -7,6 +7,7 @@
 #include "CheckedXmlReader.h"
 #include "HalcyneAudioProcessor.h"
 #include "StrictXml.h"
+#include "support/BinaryXml.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,16 +113,6 @@ namespace
         return file;
     }
 
-    juce::MemoryBlock stateBlockOf (const std::string& text)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        return block;
-    }
-
     void reportSize (benchmark::State& state, const std::string& text)
     {
         state.counters["bytes"] = (double) text.size();
@@ -136,9 +127,9 @@ namespace
         {
             benchmark::RegisterBenchmark ((std::string ("StoredXml/StateBlock/") + c.name).c_str(), [make = c.make] (benchmark::State& state)
             {
-                // The cap holds for the whole block, header included.
-                const auto text = make (cap - 8);
-                const auto block = stateBlockOf (text);
+                // The cap holds for the whole block: header, text and its final zero.
+                const auto text = make (cap - 9);
+                const auto block = binaryXml (text);
                 HalcyneAudioProcessor processor;
 
                 for (auto _ : state)

@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "support/BinaryXml.h"
 #include "support/Deadline.h"
 
 #include "StrictXml.h"
@@ -68,21 +69,6 @@ namespace
     {
         juce::MemoryBlock block;
         processor.getStateInformation (block);
-        return block;
-    }
-
-    /** A state block holding the given text, laid out as copyXmlToBinary lays
-        out XML: magic number, text length, UTF-8 text, terminating zero. */
-    juce::MemoryBlock binaryXml (const std::string& xmlText)
-    {
-        juce::MemoryBlock block;
-        {
-            juce::MemoryOutputStream out (block, false);
-            out.writeInt (0x21324356);
-            out.writeInt ((int) xmlText.size());
-            out.write (xmlText.data(), xmlText.size());
-            out.writeByte (0);
-        }
         return block;
     }
 
@@ -571,6 +557,28 @@ protected:
         return file;
     }
 
+    /** Lists the folder, expecting only the files named, and loads each case,
+        expecting it refused promptly with nothing changed. */
+    void expectListedAndRefused (const std::vector<std::pair<const char*, juce::File>>& cases, const juce::String& expectedListing)
+    {
+        makeEverythingNonDefault (processor);
+        const auto before = parameterSnapshot (processor);
+
+        const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
+        juce::StringArray listedNames;
+        for (const auto& file : listed)
+            listedNames.add (file.getFileName());
+        EXPECT_EQ (listedNames.joinIntoString ("|"), expectedListing);
+
+        for (const auto& [name, file] : cases)
+        {
+            SCOPED_TRACE (name);
+            EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
+            EXPECT_EQ (parameterSnapshot (processor), before);
+            EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+        }
+    }
+
     juce::File documents, kestrune, presetFolder;
     HalcyneAudioProcessor processor;
 };
@@ -807,23 +815,8 @@ TEST_F (UserPresets, HostileContentIsRefusedPromptlyAndChangesNothing)
         { "30,000 levels deep", writePresetFolderBytes ("deep.xml", deep) },
     };
 
-    makeEverythingNonDefault (processor);
-    const auto before = parameterSnapshot (processor);
-
     // Only small regular files are listed; what they hold shows when one is chosen.
-    const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
-    juce::StringArray listedNames;
-    for (const auto& file : listed)
-        listedNames.add (file.getFileName());
-    EXPECT_EQ (listedNames.joinIntoString ("|"), "deep.xml|dtd.xml|latin1.xml");
-
-    for (const auto& [name, file] : cases)
-    {
-        SCOPED_TRACE (name);
-        EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
-        EXPECT_EQ (parameterSnapshot (processor), before);
-        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
-    }
+    expectListedAndRefused (cases, "deep.xml|dtd.xml|latin1.xml");
 }
 
 TEST_F (UserPresets, MarkupInEveryPlaceIsReadAsXmlReadsIt)
@@ -903,22 +896,7 @@ TEST_F (UserPresets, FifosAndDevicesAreNeitherListedNorReadAndNeverBlock)
         { "an external DTD naming a FIFO", writePresetFolderFile ("dtd.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS SYSTEM \"" + outsideFifo.getFullPathName() + "\">\n<PARAMS>&x;<PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
     };
 
-    makeEverythingNonDefault (processor);
-    const auto before = parameterSnapshot (processor);
-
-    const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
-    juce::StringArray listedNames;
-    for (const auto& file : listed)
-        listedNames.add (file.getFileName());
-    EXPECT_EQ (listedNames.joinIntoString ("|"), "dtd.xml");
-
-    for (const auto& [name, file] : cases)
-    {
-        SCOPED_TRACE (name);
-        EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
-        EXPECT_EQ (parameterSnapshot (processor), before);
-        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
-    }
+    expectListedAndRefused (cases, "dtd.xml");
 }
 #endif
 
