@@ -821,6 +821,13 @@ TEST_F (UserPresets, HostileContentIsRefusedPromptlyAndChangesNothing)
 
 TEST_F (UserPresets, MarkupInEveryPlaceIsReadAsXmlReadsIt)
 {
+    // The 23 bytes that froze the app for good: a tree without parameters.
+    makeEverythingNonDefault (processor);
+    const auto untouched = parameterSnapshot (processor);
+    const auto frozeTheApp = writePresetFolderBytes ("Froze.xml", "<PARAMS><?a?>x</PARAMS>");
+    EXPECT_TRUE (finishWithin (5s, "loading the 23 bytes", [&] { return processor.loadUserPreset (frozeTheApp); }));
+    EXPECT_EQ (parameterSnapshot (processor), untouched);
+
     const auto file = presetFolder.getChildFile ("Marked Up.xml");
 
     for (const auto& markupCase : markupInEveryPlace())
