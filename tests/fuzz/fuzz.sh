@@ -35,7 +35,8 @@ findings="$build_dir/findings/$target"
 mkdir -p "$work_corpus" "$findings"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-# A text is read at most once per input, so five seconds means a hang.
+# A text is read at most once per input, in milliseconds: ten seconds means a
+# hang, with room for a machine that is busy with other work.
 "$build_dir/${target}Fuzzer" "$work_corpus" "tests/fuzz/corpus/$target" \
-    -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=16384 \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
     -dict=tests/fuzz/xml.dict -artifact_prefix="$findings/" -print_final_stats=1

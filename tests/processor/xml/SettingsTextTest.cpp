@@ -1,6 +1,7 @@
 #include "SettingsText.h"
 #include "StrictXml.h"
 #include "support/Deadline.h"
+#include "support/JuceSettingsReading.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -66,34 +67,9 @@ namespace
         return text;
     }
 
-    /** Reads the text as JUCE's stand-alone wrapper will once it has passed: the file,
-        then every value that JUCE's PropertySet hands to its XML reader. */
     void expectJuceReadsItSafely (const std::string& text)
     {
-        finishWithin (5s, "JUCE reading an accepted settings text", [&]
-        {
-            const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
-            EXPECT_NE (xml, nullptr);
-
-            if (xml != nullptr)
-            {
-                EXPECT_TRUE (xml->hasTagName ("PROPERTIES"));
-
-                for (auto* entry : xml->getChildWithTagNameIterator ("VALUE"))
-                {
-                    const auto storedValue = entry->getFirstChildElement() != nullptr
-                                                 ? entry->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                                 : entry->getStringAttribute ("val");
-
-                    if (storedValue.trimStart().startsWithChar ('<'))
-                    {
-                        EXPECT_NE (juce::parseXML (storedValue), nullptr) << storedValue;
-                    }
-                }
-            }
-
-            return true;
-        });
+        EXPECT_TRUE (finishWithin (5s, "JUCE reading an accepted settings text", [&] { return juceReadsSettings (text); }));
     }
 
     std::optional<SettingsText::Entries> readWithinDeadline (const std::string& text, const std::string& what)
@@ -138,6 +114,7 @@ TEST (SettingsText, AcceptsWhatJuceReadsSafely)
     const std::vector<std::pair<const char*, std::string>> cases {
         { "another encoding declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PROPERTIES>" + value ("x", "\xc3\xa9") + "</PROPERTIES>" },
         { "tags in another case", "<properties><value name=\"x\" val=\"1\"/></properties>" },
+        { "a byte order mark", "\xef\xbb\xbf" + properties (value ("x", "1")) },
         { "references in a value", properties (value ("x", "a &amp; b &#65; &#x1F3B8; &lt;")) },
         { "no values", "<PROPERTIES/>" },
         { "a value without a name", properties (value ("", "1")) },
