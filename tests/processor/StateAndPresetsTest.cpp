@@ -265,7 +265,7 @@ namespace
             { "entities that expand a billion times", binaryXml (R"(<!DOCTYPE PARAMS [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;"><!ENTITY h "&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;"><!ENTITY i "&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;">]><PARAMS><PARAM id="morbel" value="1.5" note="&i;"/></PARAMS>)") },
             { "an attribute given twice", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" value="2"/></PARAMS>)") },
             { "an XML declaration after a blank", binaryXml (R"( <?xml version="1.0"?><PARAMS><PARAM id="morbel" value="1.5"/></PARAMS>)") },
-            { "UTF-16 text", binaryXml (std::string ("<\0P\0A\0R\0A\0M\0S\0/\0>\0", 20)) },
+            { "UTF-16 text", binaryXml (std::string ("<\0P\0A\0R\0A\0M\0S\0/\0>\0", 18)) },
         };
     }
 }
