@@ -1,14 +1,17 @@
 # The 64-bit Windows build, cross-compiled with mingw-w64 (cmake/mingw-w64-x86_64.cmake).
 # Defines HalcynePlatform, the interface target that carries what differs from the
-# Linux build: image and compression libraries, JUCE's platform switches, and a fully
+# Linux build: image, compression and XML libraries, JUCE's platform switches, and a fully
 # static link so that the .exe needs only the DLLs that come with Windows.
 
 list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 
-set(HALCYNE_WINDOWS_LIBS "" CACHE PATH "Prefix of libpng and libjpeg cross-built for Windows (scripts/build-windows-libs.sh)")
+set(HALCYNE_WINDOWS_LIBS "" CACHE PATH "Prefix of libpng, libjpeg and expat cross-built for Windows (scripts/build-windows-libs.sh)")
 
 find_library(HALCYNE_WINDOWS_ZLIB NAMES libz.a REQUIRED)
-set(halcyne_windows_libraries "${HALCYNE_WINDOWS_LIBS}/lib/libpng16.a" "${HALCYNE_WINDOWS_LIBS}/lib/libjpeg.a")
+set(halcyne_windows_libraries
+    "${HALCYNE_WINDOWS_LIBS}/lib/libpng16.a"
+    "${HALCYNE_WINDOWS_LIBS}/lib/libjpeg.a"
+    "${HALCYNE_WINDOWS_LIBS}/lib/libexpat.a")
 foreach(library IN LISTS halcyne_windows_libraries)
     if(NOT EXISTS "${library}")
         message(FATAL_ERROR "${library} is missing: set HALCYNE_WINDOWS_LIBS to the folder that scripts/build-windows-libs.sh prints")
@@ -19,7 +22,9 @@ add_library(HalcynePlatform INTERFACE)
 target_include_directories(HalcynePlatform INTERFACE "${HALCYNE_WINDOWS_LIBS}/include")
 target_link_libraries(HalcynePlatform INTERFACE ${halcyne_windows_libraries} "${HALCYNE_WINDOWS_ZLIB}")
 # The update check goes through WinINet; audio through WASAPI and DirectSound.
+# expat's header declares its functions as DLL imports unless told it is linked statically.
 target_compile_definitions(HalcynePlatform INTERFACE
+    XML_STATIC
     JUCE_USE_CURL=0
     JUCE_JACK=0
     JUCE_ALSA=0

@@ -1,7 +1,6 @@
 #include "HalcyneAudioProcessor.h"
 
 #include "CheckedXmlReader.h"
-#include "StrictText.h"
 
 #include <algorithm>
 #include <optional>
@@ -41,11 +40,9 @@ namespace
     }
 
     /** A stored value as the parameter's normalised value: clamped into its
-        range, or its default when the text is not one finite number. */
-    float normalisedStoredValue (const juce::RangedAudioParameter& parameter, const juce::String& storedText)
+        range, or its default when the stored text was not one finite number. */
+    float normalisedStoredValue (const juce::RangedAudioParameter& parameter, std::optional<double> storedValue)
     {
-        const auto storedValue = StrictText::readFiniteNumber (storedText);
-
         if (! storedValue)
             return parameter.getDefaultValue();
 
@@ -53,22 +50,10 @@ namespace
         return parameter.convertTo0to1 ((float) juce::jlimit ((double) range.start, (double) range.end, *storedValue));
     }
 
-    /** The last child element naming the parameter, as JUCE's own restore would pick it. */
-    const juce::XmlElement* findParameterElement (const juce::XmlElement& xml, const juce::String& parameterId)
-    {
-        const juce::XmlElement* found = nullptr;
-
-        for (const auto* child : xml.getChildIterator())
-            if (child->getStringAttribute ("id") == parameterId)
-                found = child;
-
-        return found;
-    }
-
-    /** Builds the tree to restore from a stored "PARAMS" element: one "PARAM"
-        child per parameter, each holding a legal value. A stored value is
+    /** Builds the tree to restore from the values of a stored "PARAMS" tree: one
+        "PARAM" child per parameter, each holding a legal value. A stored value is
         clamped into the parameter's range and snapped to its step. A parameter
-        that the element does not mention keeps its current value, as JUCE's
+        that the stored tree does not mention keeps its current value, as JUCE's
         replaceState keeps it (so an older preset without "studio" leaves the
         skin alone); one that is mentioned with a missing value takes its
         default, as JUCE gives it, and so does a value that is not a finite number.
@@ -76,7 +61,7 @@ namespace
         Handing the stored tree to replaceState as it is would let "nan" reach
         the audio thread, read "loud" as 0, keep duplicate children in the tree
         and take over the stored root's spelling as the tree's type. */
-    juce::ValueTree makeRestorableTree (const juce::XmlElement& xml,
+    juce::ValueTree makeRestorableTree (const ParameterTreeText::StoredValues& stored,
                                         const juce::Array<juce::AudioProcessorParameter*>& processorParameters,
                                         const juce::Identifier& treeType)
     {
@@ -89,9 +74,9 @@ namespace
             if (ranged == nullptr)
                 continue;
 
-            const auto* element = findParameterElement (xml, ranged->paramID);
-            const auto normalised = element != nullptr ? normalisedStoredValue (*ranged, element->getStringAttribute ("value"))
-                                                       : ranged->getValue();
+            const auto found = stored.find (std::string_view (ranged->paramID.toRawUTF8()));
+            const auto normalised = found != stored.end() ? normalisedStoredValue (*ranged, found->second)
+                                                          : ranged->getValue();
 
             restorable.appendChild (juce::ValueTree { "PARAM",
                                                       { { "id", ranged->paramID },
@@ -114,12 +99,12 @@ void HalcyneAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (sizeInBytes <= 0)
         return;
 
-    const auto xml = CheckedXmlReader::parseStateBlock (data, (size_t) sizeInBytes);
+    const auto stored = CheckedXmlReader::readStateBlock (data, (size_t) sizeInBytes, parameters.state.getType().toString());
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    if (! stored)
         return;
 
-    parameters.replaceState (makeRestorableTree (*xml, getParameters(), parameters.state.getType()));
+    parameters.replaceState (makeRestorableTree (*stored, getParameters(), parameters.state.getType()));
 }
 
 juce::File HalcyneAudioProcessor::getPresetFolder() const
@@ -159,12 +144,12 @@ bool HalcyneAudioProcessor::saveUserPreset (const juce::String& name)
 
 bool HalcyneAudioProcessor::loadUserPreset (const juce::File& file)
 {
-    const auto xml = CheckedXmlReader::parseFile (file);
+    const auto stored = CheckedXmlReader::readPresetFile (file, parameters.state.getType().toString());
 
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    if (! stored)
         return false;
 
-    parameters.replaceState (makeRestorableTree (*xml, getParameters(), parameters.state.getType()));
+    parameters.replaceState (makeRestorableTree (*stored, getParameters(), parameters.state.getType()));
     currentProgram = -1;
     currentPresetName = file.getFileNameWithoutExtension();
     return true;

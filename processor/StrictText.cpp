@@ -48,18 +48,23 @@ namespace StrictText
         return true;
     }
 
-    std::optional<double> readFiniteNumber (const juce::String& text)
+    std::optional<double> readFiniteNumber (std::string_view text)
     {
-        const auto trimmed = text.trim();
-        const auto* start = trimmed.toRawUTF8();
-        const auto* const end = start + trimmed.getNumBytesAsUTF8();
+        const auto isBlank = [] (char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+
+        while (! text.empty() && isBlank (text.front()))
+            text.remove_prefix (1);
+
+        while (! text.empty() && isBlank (text.back()))
+            text.remove_suffix (1);
 
         // from_chars takes no plus sign; JUCE's reader did.
-        if (start != end && *start == '+' && start + 1 != end && start[1] != '-')
-            ++start;
+        if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+            text.remove_prefix (1);
 
+        const auto* const end = text.data() + text.size();
         double number = 0.0;
-        const auto [stop, error] = std::from_chars (start, end, number);
+        const auto [stop, error] = std::from_chars (text.data(), end, number);
 
         if (error != std::errc() || stop != end || ! std::isfinite (number))
             return {};

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the Windows build and its checks under Wine
 # need: the mingw-w64 cross compilers, zlib for Windows, Wine, and Debian's
-# source packages of libpng and libjpeg-turbo (Debian has no Windows builds of
-# those two, so they are cross-built from source).
+# source packages of libpng, libjpeg-turbo and expat (Debian has no Windows
+# builds of those, so they are cross-built from source).
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

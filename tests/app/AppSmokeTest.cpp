@@ -10,12 +10,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -41,6 +44,23 @@ namespace
             return std::nullopt;
 
         return output;
+    }
+
+    /** Where a window is on the screen, as X reports it. */
+    std::optional<juce::Rectangle<int>> windowBounds (const juce::String& window)
+    {
+        const auto geometry = runTool ({ "xdotool", "getwindowgeometry", "--shell", window });
+
+        if (! geometry)
+            return std::nullopt;
+
+        juce::StringPairArray values;
+
+        for (const auto& line : juce::StringArray::fromLines (*geometry))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+        return juce::Rectangle<int> { values["X"].getIntValue(), values["Y"].getIntValue(),
+                                      values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
     }
 
     /** Holds a lock shared by every app run on this machine, so that two runs
@@ -168,11 +188,20 @@ namespace
         /** The id of the app's visible main window, once it shows. */
         std::optional<juce::String> waitForWindow (std::chrono::seconds timeout)
         {
+            return waitForWindowNamed ("Halcyne Veyra", timeout);
+        }
+
+        /** The id of a visible window of the app with exactly this title, once it shows. */
+        std::optional<juce::String> waitForWindowNamed (const juce::String& title, std::chrono::milliseconds timeout)
+        {
             const auto deadline = std::chrono::steady_clock::now() + timeout;
 
-            while (std::chrono::steady_clock::now() < deadline && ! hasExited())
+            do
             {
-                if (const auto found = runTool ({ "xdotool", "search", "--onlyvisible", "--pid", juce::String (pid), "--name", "^Halcyne Veyra$" }))
+                if (hasExited())
+                    break;
+
+                if (const auto found = runTool ({ "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String (pid), "--name", "^" + title + "$" }))
                 {
                     const auto window = juce::StringArray::fromLines (found->trim())[0].trim();
 
@@ -182,6 +211,7 @@ namespace
 
                 std::this_thread::sleep_for (200ms);
             }
+            while (std::chrono::steady_clock::now() < deadline);
 
             return std::nullopt;
         }
@@ -189,20 +219,15 @@ namespace
         /** Clicks the close button that JUCE draws at the right end of the title bar. */
         bool clickCloseButton (const juce::String& window)
         {
-            const auto geometry = runTool ({ "xdotool", "getwindowgeometry", "--shell", window });
+            const auto bounds = windowBounds (window);
 
-            if (! geometry)
+            if (! bounds)
                 return false;
-
-            juce::StringPairArray values;
-
-            for (const auto& line : juce::StringArray::fromLines (*geometry))
-                values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
 
             // The title bar is 26 pixels high below a border of at most 4 and its
             // close button is 31 pixels wide at its right end.
-            const auto x = values["X"].getIntValue() + values["WIDTH"].getIntValue() - 20;
-            const auto y = values["Y"].getIntValue() + 13;
+            const auto x = bounds->getRight() - 20;
+            const auto y = bounds->getY() + 13;
 
             if (! runTool ({ "xdotool", "windowraise", window, "mousemove", juce::String (x), juce::String (y) }))
                 return false;
@@ -337,4 +362,139 @@ TEST (App, RestoresTheStoredStateAtTheNextStart)
     const auto second = storedFilterState (home);
     ASSERT_TRUE (second.has_value());
     EXPECT_EQ (parametersRestoredFrom (*second), parametersOfProgram (9));
+}
+
+namespace
+{
+    std::string settingsWith (const std::string& values)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n" + values + "\n</PROPERTIES>\n";
+    }
+
+    std::string nestedTags (int levels, bool escaped)
+    {
+        std::string text;
+
+        for (int i = 0; i < levels; ++i)
+            text += escaped ? "&lt;a&gt;" : "<a>";
+
+        for (int i = 0; i < levels; ++i)
+            text += escaped ? "&lt;/a&gt;" : "</a>";
+
+        return text;
+    }
+
+    /** Writes exactly these bytes, none included (JUCE's replaceWithData deletes the file then). */
+    bool writeBytes (const juce::File& file, const std::string& bytes)
+    {
+        std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        out.write (bytes.data(), (std::streamsize) bytes.size());
+        return out.good();
+    }
+
+    std::string bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock content;
+        return file.loadFileAsData (content) ? std::string (static_cast<const char*> (content.getData()), content.getSize()) : std::string();
+    }
+
+    /** One start of the app on a settings file made for it. */
+    struct SettingsStart
+    {
+        enum class Kind { goodFile, damagedFile, folder, fifo };
+
+        const char* name;
+        Kind kind;
+        std::string bytes = {}; // what a file held
+        std::unique_ptr<AppHome> home = std::make_unique<AppHome>();
+        std::unique_ptr<AppRun> app = {};
+
+        juce::File settingsFile() const { return home->settingsFile(); }
+        juce::File damagedFile() const { return settingsFile().getSiblingFile ("Halcyne Veyra.settings.damaged"); }
+    };
+}
+
+// Each of these hung or crashed JUCE's wrapper at every launch, or at quit, or
+// made it wait for good on a FIFO. Now the app starts as usual, keeps the file
+// beside itself as "<name>.damaged" and says so once; a good file is untouched.
+TEST (App, StartsOnDamagedSettingsAndKeepsThemAside)
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the app tests need an X display (run them under xvfb-run)";
+
+    using Kind = SettingsStart::Kind;
+    const auto good = settingsWith (R"(  <VALUE name="shouldMuteInput" val="1"/>)" "\n"
+                                    R"(  <VALUE name="windowX" val="100"/>)" "\n"
+                                    R"(  <VALUE name="windowY" val="80"/>)");
+
+    std::vector<SettingsStart> starts;
+    starts.push_back ({ "a good file", Kind::goodFile, good });
+    starts.push_back ({ "a damaged value", Kind::damagedFile, settingsWith (R"(  <VALUE name="lastStateFile" val="&lt;a&gt;&lt;?a?&gt;x&lt;/a&gt;"/>)") });
+    starts.push_back ({ "100,000 nested elements", Kind::damagedFile, settingsWith (R"(  <VALUE name="windowX">)" + nestedTags (100000, false) + "</VALUE>") });
+    starts.push_back ({ "an audio setup of 50,000 escaped nested tags", Kind::damagedFile, settingsWith (R"(  <VALUE name="audioSetup" val=")" + nestedTags (50000, true) + "\"/>") });
+    starts.push_back ({ "a state block of negative size", Kind::damagedFile, settingsWith (R"(  <VALUE name="filterState" val="-1.AAAA"/>)") });
+    starts.push_back ({ "truncated", Kind::damagedFile, good.substr (0, good.size() / 2) });
+    starts.push_back ({ "invalid UTF-8", Kind::damagedFile, settingsWith ("  <VALUE name=\"lastStateFile\" val=\"/home/\xe9t\xe9\"/>") });
+    starts.push_back ({ "empty", Kind::damagedFile, "" });
+    starts.push_back ({ "a folder", Kind::folder });
+    starts.push_back ({ "a FIFO", Kind::fifo });
+
+    for (auto& start : starts)
+    {
+        const auto file = start.settingsFile();
+
+        if (start.kind == Kind::folder)
+            ASSERT_TRUE (file.createDirectory());
+        else if (start.kind == Kind::fifo)
+            ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+        else
+            ASSERT_TRUE (writeBytes (file, start.bytes));
+    }
+
+    // All at once: none of them needs the pointer, and together they take seconds.
+    for (auto& start : starts)
+        start.app = std::make_unique<AppRun> (*start.home, std::nullopt);
+
+    for (auto& start : starts)
+    {
+        SCOPED_TRACE (start.name);
+        const auto file = start.settingsFile(), damaged = start.damagedFile();
+        const auto window = start.app->waitForWindow (30s);
+        ASSERT_TRUE (window.has_value()) << "the main window never showed";
+
+        if (start.kind == Kind::goodFile)
+        {
+            EXPECT_FALSE (start.app->waitForWindowNamed ("Settings reset", 1500ms).has_value());
+            EXPECT_EQ (bytesOf (file), good);
+            EXPECT_FALSE (damaged.exists());
+
+            // The wrapper read it: the window stands where the file says.
+            const auto bounds = windowBounds (*window);
+            ASSERT_TRUE (bounds.has_value());
+            EXPECT_EQ (bounds->getPosition(), juce::Point<int> (100, 80));
+            continue;
+        }
+
+        EXPECT_TRUE (start.app->waitForWindowNamed ("Settings reset", 10s).has_value()) << "no notice";
+
+        struct stat info {};
+        ASSERT_EQ (lstat (damaged.getFullPathName().toRawUTF8(), &info), 0) << "nothing was kept aside";
+
+        if (start.kind == Kind::folder)
+            EXPECT_TRUE (S_ISDIR (info.st_mode));
+        else if (start.kind == Kind::fifo)
+            EXPECT_TRUE (S_ISFIFO (info.st_mode));
+        else
+            EXPECT_EQ (bytesOf (damaged), start.bytes);
+
+        // What the wrapper may have written since is a file of its own.
+        EXPECT_TRUE (! file.exists() || (file.existsAsFile() && bytesOf (file) != start.bytes));
+    }
+
+    // The notice comes once: the next start finds nothing wrong.
+    auto& again = starts[1];
+    again.app.reset();
+    AppRun nextStart (*again.home, std::nullopt);
+    ASSERT_TRUE (nextStart.waitForWindow (30s).has_value());
+    EXPECT_FALSE (nextStart.waitForWindowNamed ("Settings reset", 1500ms).has_value());
+    EXPECT_EQ (bytesOf (again.damagedFile()), again.bytes);
 }

@@ -1,7 +1,8 @@
 #include "ProcessorTestSupport.h"
+#include "support/BinaryXml.h"
 #include "support/Deadline.h"
 
-#include "CheckedXmlReader.h"
+#include "StrictXml.h"
 #include "StrictText.h"
 
 #include <gtest/gtest.h>
@@ -68,21 +69,6 @@ namespace
     {
         juce::MemoryBlock block;
         processor.getStateInformation (block);
-        return block;
-    }
-
-    /** A state block holding the given text, laid out as copyXmlToBinary lays
-        out XML: magic number, text length, UTF-8 text, terminating zero. */
-    juce::MemoryBlock binaryXml (const std::string& xmlText)
-    {
-        juce::MemoryBlock block;
-        {
-            juce::MemoryOutputStream out (block, false);
-            out.writeInt (0x21324356);
-            out.writeInt ((int) xmlText.size());
-            out.write (xmlText.data(), xmlText.size());
-            out.writeByte (0);
-        }
         return block;
     }
 
@@ -264,14 +250,22 @@ namespace
             { "an encoded surrogate", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"1\xed\xa0\x80\"/></PARAMS>") },
             { "a sequence cut at the end", binaryXml ("<PARAMS><PARAM id=\"mix\" value=\"0.1\"/></PARAMS>\xe2\x82") },
             { "30,000 levels deep", binaryXml (nestedTree (30000)) },
-            { "one level deeper than allowed", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/>)" + nestedTree (CheckedXmlReader::maxDepth).substr (8)) },
-            { "larger than the cap", binaryXml (paddedTree (CheckedXmlReader::maxBytes + 1)) },
+            { "one level deeper than allowed", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/>)" + nestedTree (StrictXml::maxDepth).substr (8)) },
+            { "larger than the cap", binaryXml (paddedTree (StrictXml::maxBytes + 1)) },
             { "a DOCTYPE whose entity expands into elements", binaryXml (R"(<!DOCTYPE PARAMS [<!ENTITY e "<PARAM id='morbel' value='1.5'/>">]><PARAMS>&e;</PARAMS>)") },
             { "markup inside an entity reference", binaryXml (R"(<PARAMS>&<PARAM id="morbel" value="1.5"/>;</PARAMS>)") },
             { "a comment inside a tag", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" <!-- x --> /></PARAMS>)") },
             { "a gap after the opening bracket", binaryXml (R"(<PARAMS>< PARAM id="morbel" value="1.5"/></PARAMS>)") },
             { "an unterminated comment", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!-- </PARAMS>)") },
             { "a character reference beyond Unicode", binaryXml (R"(<PARAMS><PARAM id="mix" value="&#x110000;"/></PARAMS>)") },
+            { "a character reference to zero", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" note="&#0;"/></PARAMS>)") },
+            { "a raw '<' inside an attribute value", binaryXml (R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)") },
+            { "an undefined entity", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5"/>&e;</PARAMS>)") },
+            { "a DOCTYPE without declarations", binaryXml (R"(<!DOCTYPE PARAMS><PARAMS><PARAM id="morbel" value="1.5"/></PARAMS>)") },
+            { "entities that expand a billion times", binaryXml (R"(<!DOCTYPE PARAMS [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;"><!ENTITY e "&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;"><!ENTITY f "&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;"><!ENTITY g "&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;"><!ENTITY h "&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;"><!ENTITY i "&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;">]><PARAMS><PARAM id="morbel" value="1.5" note="&i;"/></PARAMS>)") },
+            { "an attribute given twice", binaryXml (R"(<PARAMS><PARAM id="morbel" value="1.5" value="2"/></PARAMS>)") },
+            { "an XML declaration after a blank", binaryXml (R"( <?xml version="1.0"?><PARAMS><PARAM id="morbel" value="1.5"/></PARAMS>)") },
+            { "UTF-16 text", binaryXml (std::string ("<\0P\0A\0R\0A\0M\0S\0/\0>\0", 18)) },
         };
     }
 }
@@ -376,10 +370,13 @@ namespace
             { "text and nesting", R"(<PARAMS>noise<PARAM id="drift" value="0.5"><PARAM id="drive" value="0.9"/></PARAM></PARAMS>)", { { ParameterIds::drift, 0.5f } } },
             // Shapes that the checked reader lets through.
             { "comments, CDATA, references and other scripts", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- W\xc3\xa4nde -->\n<PARAMS><![CDATA[<PARAM id=\"mix\" value=\"0\"/>]]><PARAM id=\"morbel\" value=\"&#53;\" note=\"\xe5\xa3\x81 &amp; \xf0\x9f\x8e\xb8\"/><?tool x?></PARAMS>", { { ParameterIds::morbel, 5.0f } } },
-            { "close tags inside an attribute value", R"(<PARAMS><PARAM id="morbel" value="6" note="</a></PARAMS>"/></PARAMS>)", { { ParameterIds::morbel, 6.0f } } },
-            { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (CheckedXmlReader::maxDepth - 1).substr (8), { { ParameterIds::morbel, 5.0f } } },
+            { "references that spell the number", R"(<PARAMS><PARAM id="morbel" value="&#52;&#x2e;5"/><PARAM id="mix" value="&#32;0.25&#10;"/></PARAMS>)", { { ParameterIds::morbel, 4.5f }, { ParameterIds::mix, 0.25f } } },
+            { "a reference in the number", R"(<PARAMS><PARAM id="morbel" value="4&amp;5"/></PARAMS>)", { { ParameterIds::morbel, 3.0f } } },
+            { "another encoding declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PARAMS><PARAM id=\"morbel\" value=\"2.5\" note=\"\xc3\xa9\"/></PARAMS>", { { ParameterIds::morbel, 2.5f } } },
+            { "a processing instruction followed by text", "<PARAMS><?a?>x</PARAMS>", {} },
+            { "nested as deep as allowed", R"(<PARAMS><PARAM id="morbel" value="5"/>)" + nestedTree (StrictXml::maxDepth - 1).substr (8), { { ParameterIds::morbel, 5.0f } } },
             { "text after the end and a zero byte", std::string (R"(<PARAMS><PARAM id="mix" value="0.5"/></PARAMS>)") + std::string (1, '\0') + "\xff junk", { { ParameterIds::mix, 0.5f } } },
-            { "exactly as large as the cap", paddedTree (CheckedXmlReader::maxBytes - 9), { { ParameterIds::morbel, 1.5f } } },
+            { "exactly as large as the cap", paddedTree (StrictXml::maxBytes - 9), { { ParameterIds::morbel, 1.5f } } },
         };
     }
 }
@@ -409,6 +406,92 @@ TEST (ProcessorState, MalformedParameterTreesGiveLegalValues)
         const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
         ASSERT_NE (xml, nullptr);
         expectCompleteTree (processor, *xml);
+    }
+}
+
+namespace
+{
+    /** A tree with markup placed somewhere in it; when read, it sets morbel to
+        1.5 and mix to 0.25. */
+    struct MarkupCase
+    {
+        std::string name;
+        std::string xml;
+        bool isXml; // false where the markup may not stand there
+    };
+
+    /** Each kind of markup that XML allows besides elements, in each place of a
+        tree, alone and with text right before and after it. JUCE's reader
+        skipped a processing instruction, rolled back when text followed and never
+        came back. */
+    std::vector<MarkupCase> markupInEveryPlace()
+    {
+        struct Markup
+        {
+            const char* name;
+            std::string text;
+            bool isReference;
+            bool mayPrecedeRoot;
+        };
+
+        const Markup markups[] = {
+            { "a processing instruction", "<?a?>", false, true },
+            { "a processing instruction with data", "<?tool x=\"1\" ?>", false, true },
+            { "a comment", "<!-- c -->", false, true },
+            { "a CDATA section", R"(<![CDATA[<PARAM id="mix" value="0"/>]]>)", false, false },
+            { "an entity reference", "&amp;", true, false },
+            { "a character reference", "&#65;", true, false },
+            { "a hexadecimal character reference", "&#x1F3B8;", true, false },
+        };
+
+        const std::string morbel = R"(<PARAM id="morbel" value="1.5")", mix = R"(<PARAM id="mix" value="0.25"/>)";
+        std::vector<MarkupCase> cases;
+
+        for (const auto& markup : markups)
+        {
+            for (const bool withText : { false, true })
+            {
+                const auto piece = withText ? "x" + markup.text + "y" : markup.text;
+                const auto name = std::string (markup.name) + (withText ? " between text" : "");
+
+                cases.push_back ({ name + " before the root", piece + "<PARAMS>" + morbel + "/>" + mix + "</PARAMS>", markup.mayPrecedeRoot && ! withText });
+                cases.push_back ({ name + " between children", "<PARAMS>" + morbel + "/>" + piece + mix + "</PARAMS>", true });
+                cases.push_back ({ name + " inside a child", "<PARAMS>" + morbel + ">" + piece + "</PARAM>" + mix + "</PARAMS>", true });
+                cases.push_back ({ name + " inside an attribute value", "<PARAMS>" + morbel + " note=\"" + piece + "\"/>" + mix + "</PARAMS>", markup.isReference });
+                cases.push_back ({ name + " after the root", "<PARAMS>" + morbel + "/>" + mix + "</PARAMS>" + piece, true });
+            }
+        }
+
+        return cases;
+    }
+
+    void expectReadOrUntouched (HalcyneAudioProcessor& processor, const MarkupCase& markupCase, const std::map<juce::String, float>& before)
+    {
+        auto expected = before;
+
+        if (markupCase.isXml)
+        {
+            expected[ParameterIds::morbel] = 1.5f;
+            expected[ParameterIds::mix] = 0.25f;
+        }
+
+        expectValues (processor, expected);
+    }
+}
+
+TEST (ProcessorState, MarkupInEveryPlaceIsReadAsXmlReadsIt)
+{
+    for (const auto& markupCase : markupInEveryPlace())
+    {
+        SCOPED_TRACE (markupCase.name);
+        HalcyneAudioProcessor processor;
+        makeEverythingNonDefault (processor);
+        const auto before = parameterSnapshot (processor);
+
+        restoreWithinDeadline (processor, binaryXml (markupCase.xml), markupCase.name);
+
+        expectReadOrUntouched (processor, markupCase, before);
+        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
     }
 }
 
@@ -472,6 +555,28 @@ protected:
         const auto file = presetFolder.getChildFile (name);
         EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
         return file;
+    }
+
+    /** Lists the folder, expecting only the files named, and loads each case,
+        expecting it refused promptly with nothing changed. */
+    void expectListedAndRefused (const std::vector<std::pair<const char*, juce::File>>& cases, const juce::String& expectedListing)
+    {
+        makeEverythingNonDefault (processor);
+        const auto before = parameterSnapshot (processor);
+
+        const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
+        juce::StringArray listedNames;
+        for (const auto& file : listed)
+            listedNames.add (file.getFileName());
+        EXPECT_EQ (listedNames.joinIntoString ("|"), expectedListing);
+
+        for (const auto& [name, file] : cases)
+        {
+            SCOPED_TRACE (name);
+            EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
+            EXPECT_EQ (parameterSnapshot (processor), before);
+            EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
+        }
     }
 
     juce::File documents, kestrune, presetFolder;
@@ -683,9 +788,95 @@ TEST_F (UserPresets, FilesThatAreNotPresetsAreRefusedAndChangeNothing)
     }
 }
 
+TEST_F (UserPresets, HostileContentIsRefusedPromptlyAndChangesNothing)
+{
+    presetFolder.createDirectory();
+    const auto elsewhere = documents.getChildFile ("Kestrune").getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    const auto entities = elsewhere.getChildFile ("entities.dtd");
+    ASSERT_TRUE (entities.replaceWithText ("<!ENTITY x \"<PARAM id='mix' value='0'/>\">"));
+
+    const auto huge = presetFolder.getChildFile ("huge.xml");
+    {
+        juce::FileOutputStream out (huge);
+        ASSERT_TRUE (out.openedOk());
+        out.writeText (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!--)", false, false, nullptr);
+    }
+    std::filesystem::resize_file (std::filesystem::u8path (huge.getFullPathName().toStdString()), 200u * 1024 * 1024);
+
+    std::string deep = R"(<PARAMS><PARAM id="morbel" value="1.5"/>)";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+
+    const std::vector<std::pair<const char*, juce::File>> cases {
+        { "200 MB", huge },
+        { "an external DTD", writePresetFolderFile ("dtd.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS SYSTEM \"" + entities.getFullPathName() + "\">\n<PARAMS>&x;<PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
+        { "invalid UTF-8", writePresetFolderBytes ("latin1.xml", "<PARAMS><PARAM id=\"detune\" value=\"0\xa3\x93\xa6/><PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
+        { "30,000 levels deep", writePresetFolderBytes ("deep.xml", deep) },
+    };
+
+    // Only small regular files are listed; what they hold shows when one is chosen.
+    expectListedAndRefused (cases, "deep.xml|dtd.xml|latin1.xml");
+}
+
+TEST_F (UserPresets, MarkupInEveryPlaceIsReadAsXmlReadsIt)
+{
+    // The 23 bytes that froze the app for good: a tree without parameters.
+    makeEverythingNonDefault (processor);
+    const auto untouched = parameterSnapshot (processor);
+    const auto frozeTheApp = writePresetFolderBytes ("Froze.xml", "<PARAMS><?a?>x</PARAMS>");
+    EXPECT_TRUE (finishWithin (5s, "loading the 23 bytes", [&] { return processor.loadUserPreset (frozeTheApp); }));
+    EXPECT_EQ (parameterSnapshot (processor), untouched);
+
+    const auto file = presetFolder.getChildFile ("Marked Up.xml");
+
+    for (const auto& markupCase : markupInEveryPlace())
+    {
+        SCOPED_TRACE (markupCase.name);
+        makeEverythingNonDefault (processor);
+        const auto before = parameterSnapshot (processor);
+        writePresetFolderBytes (file.getFileName(), markupCase.xml);
+
+        EXPECT_EQ (finishWithin (5s, "loading " + markupCase.name, [&] { return processor.loadUserPreset (file); }), markupCase.isXml);
+
+        expectReadOrUntouched (processor, markupCase, before);
+        EXPECT_EQ (processor.getCurrentPresetName(), markupCase.isXml ? "Marked Up" : "Frozen Monolith");
+    }
+}
+
+TEST_F (UserPresets, FileAtTheSizeCapIsReadAndOneByteMoreIsNot)
+{
+    // Entity references all the way: JUCE's reader took seconds over such a file.
+    const auto entityTree = [] (size_t size)
+    {
+        const std::string head = R"(<PARAMS><PARAM id="morbel" value="1.5" note=")", tail = R"("/></PARAMS>)";
+        std::string text = head;
+
+        while (text.size() + 5 + tail.size() <= size)
+            text += "&amp;";
+
+        text.append (size - text.size() - tail.size(), 'x');
+        return text + tail;
+    };
+
+    const auto atCap = writePresetFolderBytes ("at cap.xml", entityTree (StrictXml::maxBytes));
+    const auto overCap = writePresetFolderBytes ("over cap.xml", entityTree (StrictXml::maxBytes + 1));
+    ASSERT_EQ (atCap.getSize(), (juce::int64) StrictXml::maxBytes);
+    ASSERT_EQ (overCap.getSize(), (juce::int64) StrictXml::maxBytes + 1);
+
+    const auto listed = processor.getUserPresetFiles();
+    ASSERT_EQ (listed.size(), 1);
+    EXPECT_EQ (listed[0], atCap);
+
+    EXPECT_FALSE (finishWithin (5s, "loading a file over the cap", [&] { return processor.loadUserPreset (overCap); }));
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 3.0f);
+    EXPECT_TRUE (finishWithin (5s, "loading a file at the cap", [&] { return processor.loadUserPreset (atCap); }));
+    EXPECT_EQ (parameterValue (processor, ParameterIds::morbel), 1.5f);
+}
+
 // FIFOs and links to device files are POSIX things; a Windows documents folder holds neither.
 #if ! JUCE_WINDOWS
-TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
+TEST_F (UserPresets, FifosAndDevicesAreNeitherListedNorReadAndNeverBlock)
 {
     presetFolder.createDirectory();
     const auto elsewhere = documents.getChildFile ("Kestrune").getChildFile ("elsewhere");
@@ -703,47 +894,16 @@ TEST_F (UserPresets, HostileFilesAreNeitherListedNorReadAndNeverBlock)
         return link;
     };
 
-    const auto huge = presetFolder.getChildFile ("huge.xml");
-    {
-        juce::FileOutputStream out (huge);
-        ASSERT_TRUE (out.openedOk());
-        out.writeText (R"(<PARAMS><PARAM id="morbel" value="1.5"/><!--)", false, false, nullptr);
-    }
-    std::filesystem::resize_file (huge.getFullPathName().toStdString(), 200u * 1024 * 1024);
-
-    std::string deep = R"(<PARAMS><PARAM id="morbel" value="1.5"/>)";
-    for (int i = 0; i < 30000; ++i)
-        deep += "<a>";
-
     const std::vector<std::pair<const char*, juce::File>> cases {
         { "a FIFO", fifo },
         { "a link to a FIFO", linkTo ("pipe.xml", outsideFifo) },
         { "a link to /dev/zero", linkTo ("zero.xml", juce::File ("/dev/zero")) },
         { "a link to /dev/null", linkTo ("null.xml", juce::File ("/dev/null")) },
         { "a dangling link", linkTo ("gone.xml", elsewhere.getChildFile ("gone.xml")) },
-        { "200 MB", huge },
         { "an external DTD naming a FIFO", writePresetFolderFile ("dtd.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE PARAMS SYSTEM \"" + outsideFifo.getFullPathName() + "\">\n<PARAMS>&x;<PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
-        { "invalid UTF-8", writePresetFolderBytes ("latin1.xml", "<PARAMS><PARAM id=\"detune\" value=\"0\xa3\x93\xa6/><PARAM id=\"morbel\" value=\"1.5\"/></PARAMS>") },
-        { "30,000 levels deep", writePresetFolderBytes ("deep.xml", deep) },
     };
 
-    makeEverythingNonDefault (processor);
-    const auto before = parameterSnapshot (processor);
-
-    // Only small regular files are listed; what they hold shows when one is chosen.
-    const auto listed = finishWithin (5s, "listing the presets", [this] { return processor.getUserPresetFiles(); });
-    juce::StringArray listedNames;
-    for (const auto& file : listed)
-        listedNames.add (file.getFileName());
-    EXPECT_EQ (listedNames.joinIntoString ("|"), "deep.xml|dtd.xml|latin1.xml");
-
-    for (const auto& [name, file] : cases)
-    {
-        SCOPED_TRACE (name);
-        EXPECT_FALSE (finishWithin (5s, std::string ("loading ") + name, [&] { return processor.loadUserPreset (file); }));
-        EXPECT_EQ (parameterSnapshot (processor), before);
-        EXPECT_EQ (processor.getCurrentPresetName(), "Frozen Monolith");
-    }
+    expectListedAndRefused (cases, "dtd.xml");
 }
 #endif
 

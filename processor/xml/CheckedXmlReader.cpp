@@ -1,10 +1,6 @@
 #include "CheckedXmlReader.h"
 
-#include "StrictText.h"
-#include "XmlShape.h"
-
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #if ! JUCE_WINDOWS
@@ -15,10 +11,6 @@
 
 namespace
 {
-    /** AudioProcessor::copyXmlToBinary's magic number. */
-    constexpr juce::uint32 binaryXmlMagic = 0x21324356;
-    constexpr size_t binaryXmlHeaderBytes = 8;
-
     std::filesystem::path toPath (const juce::File& file)
     {
         return std::filesystem::u8path (file.getFullPathName().toStdString());
@@ -94,35 +86,30 @@ namespace
 
 namespace CheckedXmlReader
 {
-    std::unique_ptr<juce::XmlElement> parseText (const char* text, size_t numBytes)
+    std::optional<ParameterTreeText::StoredValues> readStateBlock (const void* data, size_t numBytes, const juce::String& rootTag)
     {
-        if (text == nullptr || numBytes > maxBytes)
-            return {};
-
-        if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, numBytes)))
-            numBytes = (size_t) (zero - text);
-
-        if (numBytes == 0
-             || ! StrictText::isValidUtf8 (text, numBytes)
-             || ! XmlShape::isWellShaped (text, numBytes, maxDepth))
-            return {};
-
-        return juce::parseXML (juce::String::fromUTF8 (text, (int) numBytes));
+        return ParameterTreeText::readStateBlock (data, numBytes, rootTag.toStdString());
     }
 
-    std::unique_ptr<juce::XmlElement> parseStateBlock (const void* data, size_t numBytes)
+    std::optional<ParameterTreeText::StoredValues> readPresetFile (const juce::File& file, const juce::String& rootTag)
     {
-        if (data == nullptr || numBytes <= binaryXmlHeaderBytes || numBytes > maxBytes
-             || juce::ByteOrder::littleEndianInt (data) != binaryXmlMagic)
-            return {};
+        const auto content = readFile (file);
 
-        const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        if (! content)
+            return std::nullopt;
 
-        if (textLength <= 0)
-            return {};
+        return ParameterTreeText::readPresetText ({ static_cast<const char*> (content->getData()), content->getSize() },
+                                                  rootTag.toStdString());
+    }
 
-        return parseText (static_cast<const char*> (data) + binaryXmlHeaderBytes,
-                          juce::jmin (numBytes - binaryXmlHeaderBytes, (size_t) textLength));
+    std::optional<SettingsText::Entries> readSettingsFile (const juce::File& file)
+    {
+        const auto content = readFile (file);
+
+        if (! content)
+            return std::nullopt;
+
+        return SettingsText::read ({ static_cast<const char*> (content->getData()), content->getSize() });
     }
 
     bool isReadableFile (const juce::File& file)
@@ -140,24 +127,5 @@ namespace CheckedXmlReader
     std::optional<juce::MemoryBlock> readFile (const juce::File& file)
     {
         return readRegularFileWithin (file, maxBytes);
-    }
-
-    std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file)
-    {
-        const auto content = readFile (file);
-
-        if (! content)
-            return {};
-
-        const auto* text = static_cast<const char*> (content->getData());
-        auto numBytes = content->getSize();
-
-        if (numBytes >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
-        {
-            text += 3;
-            numBytes -= 3;
-        }
-
-        return parseText (text, numBytes);
     }
 }
