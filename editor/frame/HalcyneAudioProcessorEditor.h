@@ -90,7 +90,6 @@ private:
     juce::PopupMenu::Options getPresetMenuOptions() const;
     juce::PopupMenu::Options getOptionsMenuOptions() const;
     void checkForUpdates (bool userInitiated);
-    static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followParameters();
     void toggleStudioMode();

@@ -1,9 +1,7 @@
 #include "UpdateCheck.h"
 
-#include "HalcyneAudioProcessorEditor.h"
 #include "StrictText.h"
 
-#include <atomic>
 #include <string>
 
 namespace
@@ -13,8 +11,6 @@ namespace
         static juce::String url { HALCYNE_SITE_URL };
         return url;
     }
-
-    std::atomic<int> checksInFlight { 0 };
 
     /** Deepest nesting of objects and arrays accepted in a version file; a real one is one level deep. */
     constexpr int maxJsonDepth = 16;
@@ -66,6 +62,13 @@ namespace
         }
 
         return true;
+    }
+
+    /** 1 to maxVersionLength ASCII digits and dots. */
+    bool isPlainVersion (const juce::String& version)
+    {
+        return version.isNotEmpty() && version.length() <= UpdateCheck::maxVersionLength
+               && version.containsOnly ("0123456789.");
     }
 
     /** A version piece's leading integer as JUCE's getIntValue finds it (blanks
@@ -121,36 +124,93 @@ namespace UpdateCheck
         return juce::URL (getSiteUrl() + "/products/halcyne");
     }
 
-    juce::String fetchVersionText (const juce::URL& url)
+    juce::String readVersionAnswer (const void* body, size_t numBytes)
     {
-        int statusCode = 0;
-        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withConnectionTimeoutMs (connectionTimeoutMs)
-                                 .withStatusCode (&statusCode);
+        const auto* text = static_cast<const char*> (body);
 
-        auto stream = url.createInputStream (options);
-
-        // An error page may hold anything, even a version: only a success counts.
-        if (stream == nullptr || statusCode < 200 || statusCode > 299)
+        if (text == nullptr || numBytes > (size_t) maxVersionFileBytes
+             || ! StrictText::isValidUtf8 (text, numBytes)
+             || ! isSafeForJsonReader (text, numBytes))
             return {};
 
-        // One byte past the cap tells an oversized body from one of exactly the cap.
-        juce::MemoryBlock body;
-        stream->readIntoMemoryBlock (body, (ssize_t) maxVersionFileBytes + 1);
-        stream.reset();
-
-        if (body.getSize() > (size_t) maxVersionFileBytes
-             || ! StrictText::isValidUtf8 (body.getData(), body.getSize())
-             || ! isSafeForJsonReader (static_cast<const char*> (body.getData()), body.getSize()))
-            return {};
-
-        const auto parsed = juce::JSON::parse (juce::String::createStringFromData (body.getData(), (int) body.getSize()));
+        // createStringFromData skips a byte order mark.
+        const auto parsed = juce::JSON::parse (juce::String::createStringFromData (text, (int) numBytes));
         if (! parsed.isObject())
             return {};
 
-        // A \u escape can name a lone surrogate, which JUCE turns into invalid UTF-8.
+        // Only what can be a version is ever shown: no letters, signs, blanks,
+        // control or bidi characters, and nothing long enough to stretch a menu.
         const auto version = parsed.getProperty ("version", juce::var (juce::String())).toString();
-        return StrictText::isValidUtf8 (version.toRawUTF8(), version.getNumBytesAsUTF8()) ? version : juce::String();
+        return isPlainVersion (version) ? version : juce::String();
+    }
+
+    std::unique_ptr<juce::WebInputStream> makeVersionRequest (const juce::URL& url)
+    {
+        auto request = std::make_unique<juce::WebInputStream> (url, false);
+        request->withConnectionTimeout (connectionTimeoutMs);
+        return request;
+    }
+
+    juce::MemoryBlock receiveBody (juce::WebInputStream& request)
+    {
+        juce::MemoryBlock body;
+
+        // One byte past the cap tells an oversized body from one of exactly the cap.
+        if (request.connect (nullptr))
+            request.readIntoMemoryBlock (body, (ssize_t) maxVersionFileBytes + 1);
+
+        return body;
+    }
+
+    juce::String versionOfAnswer (juce::WebInputStream& request, const juce::MemoryBlock& body)
+    {
+        // A transfer that failed part way (the connection closed early, a chunked
+        // body cut off) may still have delivered text that reads as a version.
+        if (request.isError())
+            return {};
+
+        // An error page may hold anything, even a version: only a success counts.
+        const auto status = request.getStatusCode();
+        if (status < 200 || status > 299)
+            return {};
+
+        const auto announcedBytes = request.getTotalLength();
+        if (announcedBytes >= 0 && (juce::uint64) announcedBytes != (juce::uint64) body.getSize())
+            return {};
+
+        return readVersionAnswer (body.getData(), body.getSize());
+    }
+
+    juce::String fetchVersionText (const juce::URL& url)
+    {
+        const auto request = makeVersionRequest (url);
+        const auto body = receiveBody (*request);
+        return versionOfAnswer (*request, body);
+    }
+
+    void fetchLatestVersion (UpdateCheckWorkers& workers, const juce::URL& versionFile, ResultCallback onResult)
+    {
+        juce::String versionText;
+        const auto request = makeVersionRequest (versionFile);
+
+        if (workers.track (*request))
+        {
+            const auto body = receiveBody (*request);
+            workers.untrack (*request);
+            versionText = versionOfAnswer (*request, body);
+        }
+
+        workers.postToMessageThread ([onResult = std::move (onResult), versionText] { onResult (versionText); });
+    }
+
+    void startCheck (const juce::URL& versionFile, ResultCallback onResult)
+    {
+        // The set keeps itself alive while its worker runs.
+        const auto workers = UpdateCheckWorkers::getShared();
+        workers->launch ([&workers = *workers, versionFile, onResult = std::move (onResult)]
+        {
+            fetchLatestVersion (workers, versionFile, onResult);
+        });
     }
 
     int compareVersions (const juce::String& candidate, const juce::String& reference)
@@ -193,49 +253,7 @@ namespace UpdateCheck
 
         int getNumChecksInFlight()
         {
-            return checksInFlight.load();
+            return UpdateCheckWorkers::getShared()->getNumRunning();
         }
-    }
-}
-
-void HalcyneAudioProcessorEditor::checkForUpdates (bool userInitiated)
-{
-    const juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor (this);
-    const auto versionFile = UpdateCheck::getVersionFileUrl();
-
-    ++checksInFlight;
-    if (! juce::Thread::launch ([editor, userInitiated, versionFile] { fetchLatestVersion (editor, userInitiated, versionFile); }))
-        --checksInFlight;
-}
-
-// Worker thread: never touches the editor, it only hands the safe pointer back
-// to the message thread, where editors are deleted.
-void HalcyneAudioProcessorEditor::fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor,
-                                                      bool userInitiated,
-                                                      const juce::URL& versionFile)
-{
-    const auto versionText = UpdateCheck::fetchVersionText (versionFile);
-
-    juce::MessageManager::callAsync ([editor, userInitiated, versionText]
-    {
-        if (auto* target = editor.getComponent())
-            target->showUpdateResult (versionText, userInitiated);
-    });
-
-    --checksInFlight;
-}
-
-void HalcyneAudioProcessorEditor::showUpdateResult (const juce::String& versionText, bool userInitiated)
-{
-    const bool newer = UpdateCheck::isNewerThanCurrent (versionText);
-
-    latestVersion = versionText;
-    updateAvailable = newer;
-    repaint();
-
-    if (userInitiated)
-    {
-        const auto box = UpdateCheck::describeResult (newer, versionText);
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, box.title, box.message, "OK", nullptr, nullptr);
     }
 }
