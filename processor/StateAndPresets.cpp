@@ -191,8 +191,7 @@ bool HalcyneAudioProcessor::loadUserPreset (const juce::File& file)
         return false;
 
     parameters.replaceState (makeRestorableTree (*xml, getParameters(), parameters.state.getType()));
-    currentProgram = -1;
-    currentPresetName = file.getFileNameWithoutExtension();
+    showPreset (-1, file.getFileNameWithoutExtension());
     return true;
 }
 
