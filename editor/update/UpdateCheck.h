@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UpdateCheckWorkers.h"
+#include "VersionAnswer.h"
 
 #include <juce_core/juce_core.h>
 
@@ -19,12 +20,6 @@ namespace UpdateCheck
         limit, how long the transfer may stall). */
     inline constexpr int connectionTimeoutMs = 4000;
 
-    /** The largest version file body read; a longer one counts as a failed fetch,
-        so a wrong or hostile server cannot make the app read without end. */
-    inline constexpr int maxVersionFileBytes = 64 * 1024;
-
-    /** The longest version text accepted from the version file. */
-    inline constexpr int maxVersionLength = 32;
 
     /** Base address of the maker's web site (the build setting HALCYNE_SITE_URL
         unless a test replaced it). Message thread only. */
@@ -35,12 +30,6 @@ namespace UpdateCheck
 
     /** The product page opened by the options menu: <site>/products/halcyne. */
     juce::URL getProductPageUrl();
-
-    /** The version that a version file body names: its "version" property as text
-        when the body is at most maxVersionFileBytes of valid UTF-8 holding a JSON
-        object, and that text is 1 to maxVersionLength ASCII digits and dots.
-        Empty for anything else. Pure: touches nothing but its arguments. */
-    juce::String readVersionAnswer (const void* body, size_t numBytes);
 
     /** A GET of url with the check's timeout, not yet connected. */
     std::unique_ptr<juce::WebInputStream> makeVersionRequest (const juce::URL& url);
