@@ -2,6 +2,8 @@
 
 #include "StrictText.h"
 
+#include <cstring>
+
 namespace
 {
     /** Deepest nesting of objects and arrays accepted in a version file; a real one is one level deep. */
@@ -75,8 +77,15 @@ namespace UpdateCheck
              || ! isSafeForJsonReader (text, numBytes))
             return {};
 
-        // createStringFromData skips a byte order mark.
-        const auto parsed = juce::JSON::parse (juce::String::createStringFromData (text, (int) numBytes));
+        // A byte order mark is skipped here: JUCE's createStringFromData, which
+        // would skip it too, reads a byte past a body that holds nothing else.
+        if (numBytes >= 3 && std::memcmp (text, "\xef\xbb\xbf", 3) == 0)
+        {
+            text += 3;
+            numBytes -= 3;
+        }
+
+        const auto parsed = juce::JSON::parse (juce::String::fromUTF8 (text, (int) numBytes));
         if (! parsed.isObject())
             return {};
 

@@ -134,11 +134,18 @@ TEST (VersionAnswer, OnlyAPlainVersionOfAtMostThirtyTwoCharactersCounts)
         { R"({"latest":"1.2.0"})", "" },
         { "", "" },
         { "\xef\xbb\xbf" + version (R"("1.2.0")"), "1.2.0" },            // a byte order mark
+        { "\xef\xbb\xbf", "" },                                          // and nothing else
+        { "{", "" },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (UpdateCheck::readVersionAnswer (c.body.data(), c.body.size()), c.expected)
+    {
+        // Exactly as long as the body, with nothing after it, as a body read from the
+        // network is: a read past its end shows under the address sanitizer.
+        const juce::MemoryBlock body (c.body.data(), c.body.size());
+        EXPECT_EQ (UpdateCheck::readVersionAnswer (body.getData(), body.getSize()), c.expected)
             << juce::String::fromUTF8 (c.body.data(), (int) c.body.size()).substring (0, 60);
+    }
 
     EXPECT_EQ (UpdateCheck::readVersionAnswer (nullptr, 0), "");
 }
