@@ -115,6 +115,9 @@ namespace UpdateCheck
         if (workers.track (*request))
         {
             const auto body = receiveBody (*request);
+
+            // close() may cancel the request only while it is tracked; what the
+            // request answers is read after that, never while a cancel runs.
             workers.untrack (*request);
             versionText = versionOfAnswer (*request, body);
         }
