@@ -136,6 +136,22 @@ TEST (VersionAnswer, OnlyAPlainVersionOfAtMostThirtyTwoCharactersCounts)
         { "\xef\xbb\xbf" + version (R"("1.2.0")"), "1.2.0" },            // a byte order mark
         { "\xef\xbb\xbf", "" },                                          // and nothing else
         { "{", "" },
+        // Only JSON as RFC 8259 writes it reaches JUCE's reader, which takes what
+        // follows a minus for a number and overflows on it (found by fuzzing).
+        { "\t[-\"11111111111111111111111,\t-]", "" },
+        { version (R"(-"1")"), "" },
+        { version ("- 1"), "" },
+        { version ("01"), "" },
+        { version ("1."), "" },
+        { version ("1e"), "" },
+        { version ("1e5"), "100000.0" },
+        { R"({'version':'1.2'})", "" },
+        { version (R"("1.2")") + " x", "" },
+        { version (R"("1.2")") + version (R"("1.3")"), "" },
+        { R"({"version":"1.2",})", "" },
+        { R"({"version" "1.2"})", "" },
+        { version ("\"1.2\t\""), "" },                                   // a raw tab in a string
+        { R"({"a":[{"b":{"c":[[[1,2,{"d":null}]]]}}],"version":"3.1"})", "3.1" },
     };
 
     for (const auto& c : cases)
@@ -199,7 +215,7 @@ TEST_F (VersionFetch, ReadsTheVersionPropertyAsText)
         { jsonVersion ("99999999999999999999999"), "" },
         { jsonVersion ("1e99999999999"), "" },
         { jsonVersion ("\"\\ud800\""), "" },
-        { jsonVersion ("\"1.2.0\"") + " [[[[]]]] 123456789", "1.2.0" },
+        { jsonVersion ("\"1.2.0\"") + " [[[[]]]] 123456789", "" }, // more than one JSON value
     };
 
     for (const auto& c : cases)
