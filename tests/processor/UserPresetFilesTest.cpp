@@ -70,7 +70,8 @@ TEST_F (PresetFolderFiles, ASavesLeftoverTemporaryFileIsNeverListed)
     };
 
     // JUCE names a save's temporary file <name>_temp<random 32-bit number in hex>,
-    // lower case, without leading zeros: eight digits but for one in sixteen.
+    // lower case, without leading zeros: eight digits but for one in sixteen. No two
+    // names differ in case alone, since on Windows they would be one file.
     const Case cases[] = {
         { "Night Wall_temp1a2b3c4d.xml", false },
         { "x_tempdeadbeef.xml", false },
@@ -81,11 +82,11 @@ TEST_F (PresetFolderFiles, ASavesLeftoverTemporaryFileIsNeverListed)
         { "x_tempdeadbee.xml", true },        // seven digits
         { "x_tempdeadbeef0.xml", true },      // nine
         { "x_temp0eadbeef.xml", true },       // JUCE never writes a leading zero
-        { "x_tempDEADBEEF.xml", true },       // nor capitals
+        { "y_tempDEADBEEF.xml", true },       // nor capitals
         { "x_tempdeadbeeg.xml", true },
         { "_tempdeadbeef.xml", true },        // no name before it: no preset's temporary file
         { "x-tempdeadbeef.xml", true },
-        { "x_Tempdeadbeef.xml", true },
+        { "z_Tempdeadbeef.xml", true },
         { "Wall.xml", true },
     };
 
