@@ -80,7 +80,9 @@ TEST (UpdateCheckWorkers, ClosingCancelsAStalledCheckWhoseResultThenNeverArrives
 {
     LocalHttpServer server;
     ASSERT_TRUE (server.isListening());
-    server.setReply ({ {}, 30000, false }); // accepts, then stays silent
+    // Accepts, then stays silent for longer than closing may wait (and, on Linux,
+    // longer than libcurl's own stall limit), then hangs up.
+    server.setReply ({ {}, 6000, false });
 
     const auto workers = std::make_shared<UpdateCheckWorkers>();
     std::atomic<int> delivered { 0 };
@@ -94,7 +96,8 @@ TEST (UpdateCheckWorkers, ClosingCancelsAStalledCheckWhoseResultThenNeverArrives
 
    #if JUCE_WINDOWS
     // Under Wine, closing a WinINet request does not end a read that waits on it:
-    // closing gives up after its bound and the worker stays silent when it ends.
+    // closing gives up after its bound, and the worker, which ends when the server
+    // hangs up, stays silent.
     EXPECT_LT (waited, std::chrono::milliseconds (UpdateCheckWorkers::shutdownWaitMs + 1000));
     juce::ignoreUnused (ended);
    #else
