@@ -137,8 +137,6 @@ void HalcyneAudioProcessor::setCurrentProgram (int index)
         return;
 
     const auto& program = factoryPrograms[(size_t) index];
-    currentProgram = index;
-    currentPresetName = program.name;
 
     for (size_t knob = 0; knob < knobParameterIds.size(); ++knob)
         if (auto* parameter = parameters.getParameter (knobParameterIds[knob]))
@@ -147,6 +145,21 @@ void HalcyneAudioProcessor::setCurrentProgram (int index)
     // animate, bypass and studio are the user's settings, not part of a program.
     if (auto* freeze = parameters.getParameter (ParameterIds::freeze))
         freeze->setValueNotifyingHost (program.freeze ? 1.0f : 0.0f);
+
+    showPreset (index, program.name);
+}
+
+void HalcyneAudioProcessor::showPreset (int program, const juce::String& name)
+{
+    const auto previousProgram = currentProgram;
+    const auto previousName = getCurrentPresetName();
+    currentProgram = program;
+    currentPresetName = name;
+
+    // The values may all have stayed as they were: listeners (the editor's preset
+    // bar, a host) learn of the new program or name from this alone.
+    if (currentProgram != previousProgram || getCurrentPresetName() != previousName)
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 const juce::String HalcyneAudioProcessor::getProgramName (int index)

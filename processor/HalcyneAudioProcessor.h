@@ -56,6 +56,9 @@ public:
     LayerEngine engine;
 
 private:
+    /** Makes program and name the current ones and tells listeners when either changed. */
+    void showPreset (int program, const juce::String& name);
+
     int currentProgram = 0;
     juce::String currentPresetName;
 

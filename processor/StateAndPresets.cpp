@@ -1,15 +1,15 @@
 #include "HalcyneAudioProcessor.h"
 
 #include "CheckedXmlReader.h"
+#include "UserPresetFiles.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace
 {
     /** The longest preset name in UTF-8 bytes. A file name may hold 255 bytes;
-        saving also writes a temporary sibling named <name>_temp<8 hex digits>.xml
-        (with room for a number should that name be taken), which must fit too. */
+        saving also writes a temporary sibling named <name>_temp<8 hex digits>.tmp,
+        which must fit too (two bytes spare, so names fit as they always have). */
     constexpr int maxPresetNameBytes = 255 - 4 - 13 - 2;
 
     /** The start of the name, cut between characters so that it fits maxPresetNameBytes. */
@@ -123,9 +123,11 @@ bool HalcyneAudioProcessor::saveUserPreset (const juce::String& name)
 {
     // Trimmed again after legalising: removing characters can leave only blanks
     // (": :"), which would make a preset without a visible name.
-    const auto legalName = fitFileNameBytes (juce::File::createLegalFileName (name.trim()).trim());
+    const auto typedName = UserPresetFiles::withoutInvisibleControls (name).trim();
+    const auto legalName = fitFileNameBytes (juce::File::createLegalFileName (typedName).trim());
 
-    if (legalName.isEmpty())
+    // A name that the listing would take for a save's leftover would never show.
+    if (legalName.isEmpty() || UserPresetFiles::isLeftoverTemporaryFileName (legalName + ".xml"))
         return false;
 
     const auto folder = getPresetFolder();
@@ -139,7 +141,31 @@ bool HalcyneAudioProcessor::saveUserPreset (const juce::String& name)
     if (xml == nullptr)
         return false;
 
-    return xml->writeTo (file, juce::XmlElement::TextFormat());
+    // Written in full beside the preset, then moved over it: a save cut short
+    // leaves the old preset whole and a file that is never listed.
+    juce::TemporaryFile temporary (file, UserPresetFiles::temporaryFileFor (file));
+    juce::int64 bytesToWrite = 0;
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk())
+            return false;
+
+        xml->writeTo (out, juce::XmlElement::TextFormat());
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+
+        bytesToWrite = out.getPosition();
+    }
+
+    // JUCE's stream takes a short write (a full disk) for a whole one: only a
+    // complete file may replace the preset.
+    if (temporary.getFile().getSize() != bytesToWrite)
+        return false;
+
+    return temporary.overwriteTargetFileWithTemporary();
 }
 
 bool HalcyneAudioProcessor::loadUserPreset (const juce::File& file)
@@ -150,23 +176,11 @@ bool HalcyneAudioProcessor::loadUserPreset (const juce::File& file)
         return false;
 
     parameters.replaceState (makeRestorableTree (*stored, getParameters(), parameters.state.getType()));
-    currentProgram = -1;
-    currentPresetName = file.getFileNameWithoutExtension();
+    showPreset (-1, file.getFileNameWithoutExtension());
     return true;
 }
 
 juce::Array<juce::File> HalcyneAudioProcessor::getUserPresetFiles() const
 {
-    auto files = getPresetFolder().findChildFiles (juce::File::findFiles, false, "*.xml");
-    files.removeIf ([] (const juce::File& file) { return ! CheckedXmlReader::isReadableFile (file); });
-
-    // Case-insensitive as users expect; the exact name breaks ties so the order is total.
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-    {
-        const auto nameA = a.getFileName(), nameB = b.getFileName();
-        const auto ignoringCase = nameA.compareIgnoreCase (nameB);
-        return ignoringCase != 0 ? ignoringCase < 0 : nameA.compare (nameB) < 0;
-    });
-
-    return files;
+    return UserPresetFiles::list (getPresetFolder(), CheckedXmlReader::maxBytes);
 }

@@ -34,3 +34,21 @@ export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$build_dir"
 xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e -E '^App\.' "$@"
+
+# ThreadSanitizer for quitting while update checks run. AddressSanitizer cannot
+# see a worker racing JUCE's shut-down, and a ThreadSanitizer build of the whole
+# app would cost as much again as the pass above, so a small windowless probe
+# (tests/shutdown) that compiles only juce_core, juce_events and the update check
+# runs JUCE's start-up and shut-down under it instead.
+cd "$(dirname "$(readlink -f "$0")")/.."
+tsan_dir="${HALCYNE_TSAN_BUILD_DIR:-build-tsan}"
+tsan_settings=(-DCMAKE_BUILD_TYPE=Release -DHALCYNE_SITE_URL=http://127.0.0.1:9
+               -DHALCYNE_BUILD_TESTS=OFF -DHALCYNE_BUILD_SHUTDOWN_PROBE=ON
+               "-DCMAKE_C_FLAGS=-fsanitize=thread -g" "-DCMAKE_CXX_FLAGS=-fsanitize=thread -g"
+               -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
+if [ ! -f "$tsan_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then tsan_settings+=(-G Ninja); fi
+cmake -S . -B "$tsan_dir" "${tsan_settings[@]}" > /dev/null
+cmake --build "$tsan_dir" --parallel "$(nproc)" --target HalcyneShutdownProbe
+export TSAN_OPTIONS="halt_on_error=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+cd "$tsan_dir"
+ctest --output-on-failure -R '^shutdown\.'

@@ -62,7 +62,8 @@ juce::Image cropToOpaqueSquare (juce::Image image)
 HalcyneAudioProcessorEditor::HalcyneAudioProcessorEditor (HalcyneAudioProcessor& p)
     : AudioProcessorEditor (p),
       processorRef (p),
-      parameterWatcher (p.parameters, paintedParameterIds(), [this] { followParameters(); })
+      parameterWatcher (p.parameters, paintedParameterIds(), [this] { followParameters(); }),
+      presetNameWatcher (p, [this] { repaint (getPresetBarPaintArea().getSmallestIntegerContainer()); })
 {
     labBackground = decodeImage (BinaryData::orvellabmoderig_png, BinaryData::orvellabmoderig_pngSize);
     studioBackground = decodeImage (BinaryData::studioorvelrig_png, BinaryData::studioorvelrig_pngSize);

@@ -4,6 +4,7 @@
 #include "LabFrameCache.h"
 #include "PaintCaches.h"
 #include "ParameterWatcher.h"
+#include "PresetNameWatcher.h"
 #include "SkinLayout.h"
 #include "TourOverlay.h"
 #include "ValveSlider.h"
@@ -90,7 +91,6 @@ private:
     juce::PopupMenu::Options getPresetMenuOptions() const;
     juce::PopupMenu::Options getOptionsMenuOptions() const;
     void checkForUpdates (bool userInitiated);
-    static void fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor, bool userInitiated, const juce::URL& versionFile);
     void showUpdateResult (const juce::String& versionText, bool userInitiated);
     void followParameters();
     void toggleStudioMode();
@@ -123,11 +123,15 @@ private:
     std::unique_ptr<SliderAttachment> morbelAttachment, detuneAttachment, spanAttachment, valveAttachment,
         widthAttachment, mixAttachment, driveAttachment, driftAttachment;
 
+    // The two watchers are declared last so that they stop first.
     // Repaints when a parameter that the picture shows changes, from inside or outside
     // the editor (a knob, a loaded preset or state, a host), and re-applies the skin
-    // and the animation setting when `studio` or `animate` change. Declared last so
-    // that it stops first.
+    // and the animation setting when `studio` or `animate` change.
     ParameterWatcher parameterWatcher;
+    // Repaints the preset bar when the processor's program or preset name changes,
+    // which a program or user preset of the current values does without changing any
+    // parameter, whoever chose it (a host, code); with animation off nothing else would.
+    PresetNameWatcher presetNameWatcher;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HalcyneAudioProcessorEditor)
 };

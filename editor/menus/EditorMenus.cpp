@@ -2,19 +2,45 @@
 
 #include "UpdateCheck.h"
 
+#include <limits>
+#include <optional>
+
 namespace
 {
     namespace PresetMenuIds
     {
         constexpr int firstProgram = 1;       // program index + 1
         constexpr int lastProgram = 999;
-        constexpr int firstUserPreset = 1000; // position in the captured file list + 1000
-        constexpr int lastUserPreset = 8999;
         constexpr int savePreset = 9001;
         constexpr int showPresetsFolder = 9002;
         constexpr int switchMode = 9011;
         constexpr int animation = 9012;
         constexpr int showTour = 9014;
+
+        // User presets by their position in the captured file list: the first 8000
+        // from 1000 on, the rest from 10000 on, above the commands, so that no
+        // preset's id is ever a command's however many presets there are.
+        constexpr int firstUserPreset = 1000;
+        constexpr int userPresetsBelowCommands = 8000;
+        constexpr int firstUserPresetAboveCommands = 10000;
+
+        int forUserPreset (int position)
+        {
+            return position < userPresetsBelowCommands ? firstUserPreset + position
+                                                       : firstUserPresetAboveCommands + (position - userPresetsBelowCommands);
+        }
+
+        /** The position in the captured list that id stands for, or nothing for an id of no user preset. */
+        std::optional<int> userPresetPosition (int id)
+        {
+            if (id >= firstUserPreset && id < firstUserPreset + userPresetsBelowCommands)
+                return id - firstUserPreset;
+
+            if (id >= firstUserPresetAboveCommands && id - firstUserPresetAboveCommands <= std::numeric_limits<int>::max() - userPresetsBelowCommands)
+                return userPresetsBelowCommands + (id - firstUserPresetAboveCommands);
+
+            return std::nullopt;
+        }
     }
 
     namespace OptionsMenuIds
@@ -55,13 +81,13 @@ juce::PopupMenu HalcyneAudioProcessorEditor::buildPresetMenu (const juce::Array<
     }
 
     for (int position = 0; position < userPresets.size(); ++position)
-        userMenu.addItem (PresetMenuIds::firstUserPreset + position, userPresets.getReference (position).getFileNameWithoutExtension());
+        userMenu.addItem (PresetMenuIds::forUserPreset (position), userPresets.getReference (position).getFileNameWithoutExtension());
 
     juce::PopupMenu menu;
-    menu.addSubMenu ("Factory Presets", factoryMenu);
-    menu.addSubMenu ("Orvel Presets", orvelMenu);
+    menu.addSubMenu ("Factory Presets", std::move (factoryMenu));
+    menu.addSubMenu ("Orvel Presets", std::move (orvelMenu));
     if (! userPresets.isEmpty())
-        menu.addSubMenu ("My Presets", userMenu);
+        menu.addSubMenu ("My Presets", std::move (userMenu));
 
     menu.addSeparator();
     menu.addItem (PresetMenuIds::savePreset, "Save Preset...");
@@ -135,10 +161,9 @@ void HalcyneAudioProcessorEditor::handlePresetMenuResult (int result, const juce
         processorRef.setCurrentProgram (result - PresetMenuIds::firstProgram);
         repaint();
     }
-    else if (result >= PresetMenuIds::firstUserPreset && result <= PresetMenuIds::lastUserPreset)
+    else if (const auto position = PresetMenuIds::userPresetPosition (result))
     {
-        const int position = result - PresetMenuIds::firstUserPreset;
-        const auto file = juce::isPositiveAndBelow (position, userPresets.size()) ? userPresets.getReference (position) : juce::File();
+        const auto file = juce::isPositiveAndBelow (*position, userPresets.size()) ? userPresets.getReference (*position) : juce::File();
         processorRef.loadUserPreset (file);
         repaint();
     }

@@ -1,9 +1,5 @@
 #include "UpdateCheck.h"
 
-#include "HalcyneAudioProcessorEditor.h"
-#include "StrictText.h"
-
-#include <atomic>
 #include <string>
 
 namespace
@@ -12,60 +8,6 @@ namespace
     {
         static juce::String url { HALCYNE_SITE_URL };
         return url;
-    }
-
-    std::atomic<int> checksInFlight { 0 };
-
-    /** Deepest nesting of objects and arrays accepted in a version file; a real one is one level deep. */
-    constexpr int maxJsonDepth = 16;
-
-    /** Longest run of digits accepted outside strings: JUCE's JSON reader
-        overflows its integer and exponent arithmetic on longer ones. */
-    constexpr int maxJsonDigitRun = 9;
-
-    /** True when JUCE's JSON reader can take the text safely: objects and arrays
-        nest at most maxJsonDepth deep (its recursion overflows the stack
-        otherwise) and no number has more than maxJsonDigitRun digits in a row. */
-    bool isSafeForJsonReader (const char* text, size_t numBytes) noexcept
-    {
-        int depth = 0, digitRun = 0;
-        bool inString = false, escaped = false;
-        char quote = 0;
-
-        for (size_t i = 0; i < numBytes; ++i)
-        {
-            const char c = text[i];
-
-            if (inString)
-            {
-                if (escaped)                escaped = false;
-                else if (c == '\\')         escaped = true;
-                else if (c == quote)        inString = false;
-                continue;
-            }
-
-            digitRun = (c >= '0' && c <= '9') ? digitRun + 1 : 0;
-
-            if (digitRun > maxJsonDigitRun)
-                return false;
-
-            if (c == '"' || c == '\'')
-            {
-                inString = true;
-                quote = c;
-            }
-            else if (c == '{' || c == '[')
-            {
-                if (++depth > maxJsonDepth)
-                    return false;
-            }
-            else if (c == '}' || c == ']')
-            {
-                --depth;
-            }
-        }
-
-        return true;
     }
 
     /** A version piece's leading integer as JUCE's getIntValue finds it (blanks
@@ -121,36 +63,76 @@ namespace UpdateCheck
         return juce::URL (getSiteUrl() + "/products/halcyne");
     }
 
-    juce::String fetchVersionText (const juce::URL& url)
+    std::unique_ptr<juce::WebInputStream> makeVersionRequest (const juce::URL& url)
     {
-        int statusCode = 0;
-        const auto options = juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                 .withConnectionTimeoutMs (connectionTimeoutMs)
-                                 .withStatusCode (&statusCode);
+        auto request = std::make_unique<juce::WebInputStream> (url, false);
+        request->withConnectionTimeout (connectionTimeoutMs);
+        return request;
+    }
 
-        auto stream = url.createInputStream (options);
-
-        // An error page may hold anything, even a version: only a success counts.
-        if (stream == nullptr || statusCode < 200 || statusCode > 299)
-            return {};
+    juce::MemoryBlock receiveBody (juce::WebInputStream& request)
+    {
+        juce::MemoryBlock body;
 
         // One byte past the cap tells an oversized body from one of exactly the cap.
-        juce::MemoryBlock body;
-        stream->readIntoMemoryBlock (body, (ssize_t) maxVersionFileBytes + 1);
-        stream.reset();
+        if (request.connect (nullptr))
+            request.readIntoMemoryBlock (body, (ssize_t) maxVersionFileBytes + 1);
 
-        if (body.getSize() > (size_t) maxVersionFileBytes
-             || ! StrictText::isValidUtf8 (body.getData(), body.getSize())
-             || ! isSafeForJsonReader (static_cast<const char*> (body.getData()), body.getSize()))
+        return body;
+    }
+
+    juce::String versionOfAnswer (juce::WebInputStream& request, const juce::MemoryBlock& body)
+    {
+        // A transfer that failed part way (the connection closed early, a chunked
+        // body cut off) may still have delivered text that reads as a version.
+        if (request.isError())
             return {};
 
-        const auto parsed = juce::JSON::parse (juce::String::createStringFromData (body.getData(), (int) body.getSize()));
-        if (! parsed.isObject())
+        // An error page may hold anything, even a version: only a success counts.
+        const auto status = request.getStatusCode();
+        if (status < 200 || status > 299)
             return {};
 
-        // A \u escape can name a lone surrogate, which JUCE turns into invalid UTF-8.
-        const auto version = parsed.getProperty ("version", juce::var (juce::String())).toString();
-        return StrictText::isValidUtf8 (version.toRawUTF8(), version.getNumBytesAsUTF8()) ? version : juce::String();
+        const auto announcedBytes = request.getTotalLength();
+        if (announcedBytes >= 0 && (juce::uint64) announcedBytes != (juce::uint64) body.getSize())
+            return {};
+
+        return readVersionAnswer (body.getData(), body.getSize());
+    }
+
+    juce::String fetchVersionText (const juce::URL& url)
+    {
+        const auto request = makeVersionRequest (url);
+        const auto body = receiveBody (*request);
+        return versionOfAnswer (*request, body);
+    }
+
+    void fetchLatestVersion (UpdateCheckWorkers& workers, const juce::URL& versionFile, ResultCallback onResult)
+    {
+        juce::String versionText;
+        const auto request = makeVersionRequest (versionFile);
+
+        if (workers.track (*request))
+        {
+            const auto body = receiveBody (*request);
+
+            // close() may cancel the request only while it is tracked; what the
+            // request answers is read after that, never while a cancel runs.
+            workers.untrack (*request);
+            versionText = versionOfAnswer (*request, body);
+        }
+
+        workers.postToMessageThread ([onResult = std::move (onResult), versionText] { onResult (versionText); });
+    }
+
+    void startCheck (const juce::URL& versionFile, ResultCallback onResult)
+    {
+        // The set keeps itself alive while its worker runs.
+        const auto workers = UpdateCheckWorkers::getShared();
+        workers->launch ([&workers = *workers, versionFile, onResult = std::move (onResult)]
+        {
+            fetchLatestVersion (workers, versionFile, onResult);
+        });
     }
 
     int compareVersions (const juce::String& candidate, const juce::String& reference)
@@ -193,49 +175,7 @@ namespace UpdateCheck
 
         int getNumChecksInFlight()
         {
-            return checksInFlight.load();
+            return UpdateCheckWorkers::getShared()->getNumRunning();
         }
-    }
-}
-
-void HalcyneAudioProcessorEditor::checkForUpdates (bool userInitiated)
-{
-    const juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor (this);
-    const auto versionFile = UpdateCheck::getVersionFileUrl();
-
-    ++checksInFlight;
-    if (! juce::Thread::launch ([editor, userInitiated, versionFile] { fetchLatestVersion (editor, userInitiated, versionFile); }))
-        --checksInFlight;
-}
-
-// Worker thread: never touches the editor, it only hands the safe pointer back
-// to the message thread, where editors are deleted.
-void HalcyneAudioProcessorEditor::fetchLatestVersion (juce::Component::SafePointer<HalcyneAudioProcessorEditor> editor,
-                                                      bool userInitiated,
-                                                      const juce::URL& versionFile)
-{
-    const auto versionText = UpdateCheck::fetchVersionText (versionFile);
-
-    juce::MessageManager::callAsync ([editor, userInitiated, versionText]
-    {
-        if (auto* target = editor.getComponent())
-            target->showUpdateResult (versionText, userInitiated);
-    });
-
-    --checksInFlight;
-}
-
-void HalcyneAudioProcessorEditor::showUpdateResult (const juce::String& versionText, bool userInitiated)
-{
-    const bool newer = UpdateCheck::isNewerThanCurrent (versionText);
-
-    latestVersion = versionText;
-    updateAvailable = newer;
-    repaint();
-
-    if (userInitiated)
-    {
-        const auto box = UpdateCheck::describeResult (newer, versionText);
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, box.title, box.message, "OK", nullptr, nullptr);
     }
 }

@@ -3,6 +3,7 @@
 // what the JUCE wrapper stored in its settings file.
 
 #include "ProcessorTestSupport.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -125,20 +127,28 @@ namespace
         std::string root;
     };
 
-    /** One run of the app: started with the given home and HX_PRESET, ended by its close button. */
+    std::string variableName (const std::string& entry)
+    {
+        return entry.substr (0, entry.find ('='));
+    }
+
+    /** One run of the app: started with the given home, HX_PRESET and any further
+        variables ("NAME=value"), ended by its close button. */
     class AppRun
     {
     public:
-        AppRun (const AppHome& home, std::optional<std::string> presetVariable)
+        AppRun (const AppHome& home, std::optional<std::string> presetVariable, const std::vector<std::string>& extraEnvironment = {})
         {
             std::vector<std::string> environment;
 
             for (auto** entry = environ; *entry != nullptr; ++entry)
             {
                 const std::string text (*entry);
-                const auto name = text.substr (0, text.find ('='));
+                const auto name = variableName (text);
+                const auto replaced = std::any_of (extraEnvironment.begin(), extraEnvironment.end(),
+                                                   [&name] (const std::string& extra) { return variableName (extra) == name; });
 
-                if (name != "HOME" && name != "HX_PRESET" && name.rfind ("XDG_", 0) != 0)
+                if (name != "HOME" && name != "HX_PRESET" && name.rfind ("XDG_", 0) != 0 && ! replaced)
                     environment.push_back (text);
             }
 
@@ -150,6 +160,8 @@ namespace
 
             if (presetVariable)
                 environment.push_back ("HX_PRESET=" + *presetVariable);
+
+            environment.insert (environment.end(), extraEnvironment.begin(), extraEnvironment.end());
 
             std::vector<char*> envp;
             for (auto& entry : environment)
@@ -497,4 +509,53 @@ TEST (App, StartsOnDamagedSettingsAndKeepsThemAside)
     ASSERT_TRUE (nextStart.waitForWindow (30s).has_value());
     EXPECT_FALSE (nextStart.waitForWindowNamed ("Settings reset", 1500ms).has_value());
     EXPECT_EQ (bytesOf (again.damagedFile()), again.bytes);
+}
+
+TEST (App, QuitsPromptlyAndCleanlyDuringAnUpdateCheck)
+{
+    ASSERT_NE (std::getenv ("DISPLAY"), nullptr) << "the app tests need an X display (run them under xvfb-run)";
+
+    struct Case
+    {
+        const char* what;
+        LocalHttpServer::Reply reply;
+        std::chrono::milliseconds clickAfterRequest; // the click itself lands 300 ms later
+    };
+
+    const Case cases[] = {
+        { "a check stalled on a site that never answers", { {}, 60000, false }, 500ms },
+        { "a check answered just as the app quits", { R"({"version":"9.9.9"})", 1500 }, 1200ms },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LocalHttpServer server;
+        ASSERT_TRUE (server.isListening());
+        server.setReply (c.reply);
+
+        const AppHome home;
+        const DisplayLock lock;
+        AppRun app (home, std::nullopt, { "LD_PRELOAD=" HALCYNE_SITE_REDIRECT_LIBRARY, "HALCYNE_TEST_SITE_PORT=" + std::to_string (server.getPort()) });
+        ASSERT_TRUE (app.started());
+
+        const auto window = app.waitForWindow (30s);
+        ASSERT_TRUE (window.has_value()) << "the main window never showed";
+
+        // The start-up check reaches the test's server, not a closed port.
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (server.getNumRequests() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (20ms);
+        ASSERT_GE (server.getNumRequests(), 1) << "the update check never reached the local server";
+
+        std::this_thread::sleep_for (c.clickAfterRequest);
+        ASSERT_TRUE (app.clickCloseButton (*window));
+        const auto clicked = std::chrono::steady_clock::now();
+
+        const auto exitCode = app.waitForExit (10s);
+        const auto closing = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - clicked);
+        ASSERT_TRUE (exitCode.has_value()) << "the app did not end within 10 s of its close button";
+        EXPECT_EQ (*exitCode, 0);
+        std::printf ("%s: the app ended %lld ms after the click\n", c.what, (long long) closing.count());
+    }
 }

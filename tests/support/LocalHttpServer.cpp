@@ -109,8 +109,10 @@ void LocalHttpServer::serve (juce::StreamingSocket& client)
         return;
 
     const auto body = current.rawBody.empty() ? current.body.toStdString() : current.rawBody;
-    const auto response = "HTTP/1.1 " + std::to_string (current.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: "
-                          + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    const auto response = ! current.rawResponse.empty()
+                              ? current.rawResponse
+                              : "HTTP/1.1 " + std::to_string (current.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: "
+                                    + std::to_string (body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 
     size_t sent = 0;
     while (sent < response.size())

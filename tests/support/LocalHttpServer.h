@@ -20,6 +20,8 @@ public:
         bool answer;         // false: hold the connection for delayMs, then close it unanswered
         int status = 200;
         std::string rawBody; // sent instead of body when not empty, byte for byte
+        std::string rawResponse; // when not empty, the whole answer as sent (status line,
+                                 // headers and body), byte for byte, then the connection closes
     };
 
     LocalHttpServer();

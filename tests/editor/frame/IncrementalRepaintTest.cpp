@@ -197,6 +197,34 @@ TEST_P (IncrementalRepaint, PresetsTheUpdateDotTheTourAndASkinChangeShowAtOnce)
     ticks (2, "back in the first skin");
 }
 
+TEST_P (IncrementalRepaint, APresetNameChangedFromOutsideShowsWithAnimationOnOrOff)
+{
+    // A program and a user preset whose values equal the current ones, chosen by a
+    // host or by code: the name changes, no parameter does.
+    processor().setCurrentProgram (5);
+    expectWindowShowsWholePicture ("program 5 selected by a host");
+
+    for (const bool animate : { true, false })
+    {
+        const juce::String mode = animate ? "animating, " : "still, ";
+        set (ParameterIds::animate, animate ? 1.0f : 0.0f);
+        expectWindowShowsWholePicture (mode + "animation switched from outside");
+
+        const juce::String name = animate ? "SAME WHILE ANIMATING" : "SAME WHILE STILL";
+        ASSERT_TRUE (processor().saveUserPreset (name));
+        ASSERT_TRUE (processor().loadUserPreset (processor().getPresetFolder().getChildFile (name + ".xml")));
+        ASSERT_EQ (processor().getCurrentPresetName(), name);
+        expectWindowShowsWholePicture (mode + "a user preset of the same values loaded by a host");
+        if (animate)
+            ticks (2, mode + "after the user preset");
+
+        processor().setCurrentProgram (5);
+        expectWindowShowsWholePicture (mode + "the same program selected again by a host");
+        if (animate)
+            ticks (2, mode + "after the program");
+    }
+}
+
 TEST_P (IncrementalRepaint, AResizedWindowShowsTheWholePictureAtItsNewSize)
 {
     const auto& c = GetParam();

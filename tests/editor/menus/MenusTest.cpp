@@ -2,6 +2,9 @@
 
 #include "UpdateCheck.h"
 
+#include <set>
+#include <vector>
+
 using GuiTestSupport::findOpenMenuWindow;
 using GuiTestSupport::openMenuItemTexts;
 
@@ -47,6 +50,17 @@ namespace
                 if (auto* handler = item->getAccessibilityHandler(); handler != nullptr && handler->getTitle() == text)
                     return handler->getActions().invoke (juce::AccessibilityActionType::press);
         return false;
+    }
+
+    /** The ids of the "My Presets" entries in their order; empty without the submenu. */
+    std::vector<int> userPresetIds (const juce::PopupMenu& menu)
+    {
+        std::vector<int> ids;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (const auto& item = it.getItem(); item.text == "My Presets" && item.subMenu != nullptr)
+                for (juce::PopupMenu::MenuItemIterator entry (*item.subMenu); entry.next();)
+                    ids.push_back (entry.getItem().itemID);
+        return ids;
     }
 
     juce::AlertWindow* findModalAlert()
@@ -318,6 +332,76 @@ TEST_F (Menus, PresetMenuResultLoadsTheCapturedUserPreset)
     // The preset's skin and animation setting reach the knobs and the timer.
     EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return EditorTestAccess::morbelKnob (*editor).studioStyle; }, 2000));
     EXPECT_TRUE (GuiTestSupport::pumpUntil ([this] { return ! EditorTestAccess::isTimerRunning (*editor); }, 2000));
+}
+
+TEST_F (Menus, NoUserPresetIdIsACommandsHoweverManyPresetsThereAre)
+{
+    const juce::StringArray commandLines { "---",
+                                           "9001: Save Preset...",
+                                           "9002: Show Presets Folder",
+                                           "---",
+                                           "9011: Switch to Studio Mode",
+                                           "9012: Animation (ticked)",
+                                           "9014: Show Tour Again" };
+    const std::set<int> commandIds { 9001, 9002, 9011, 9012, 9014 };
+
+    for (const int count : { 1, 8000, 8001, 8002, 8015, 20000 })
+    {
+        SCOPED_TRACE (count);
+        juce::Array<juce::File> files;
+        for (int i = 0; i < count; ++i)
+            files.add (processor.getPresetFolder().getChildFile ("Preset " + juce::String (i) + ".xml"));
+
+        const auto menu = EditorTestAccess::buildPresetMenu (*editor, files);
+        const auto ids = userPresetIds (menu);
+        ASSERT_EQ ((int) ids.size(), count);
+
+        const std::set<int> distinct (ids.begin(), ids.end());
+        EXPECT_EQ ((int) distinct.size(), count);
+        EXPECT_GE (*distinct.begin(), 1000); // above every program's id
+        for (const auto id : commandIds)
+            EXPECT_EQ (distinct.count (id), 0u) << id;
+
+        // The commands keep their ids, texts and order below the submenus.
+        auto lines = describe (menu);
+        lines.removeRange (0, lines.size() - commandLines.size());
+        EXPECT_EQ (lines, commandLines);
+    }
+}
+
+TEST_F (Menus, ChoosingAnyOfTenThousandUserPresetsLoadsIt)
+{
+    // Real presets at the positions where ids near and pass the commands'; every
+    // other entry of the captured list is a file that does not exist.
+    const int positions[] = { 0, 7999, 8000, 8001, 8002, 8011, 8012, 8014, 9999 };
+    juce::Array<juce::File> files;
+    for (int i = 0; i < 10000; ++i)
+        files.add (processor.getPresetFolder().getChildFile ("missing.xml"));
+    for (const int position : positions)
+    {
+        ASSERT_TRUE (processor.saveUserPreset ("At " + juce::String (position)));
+        files.set (position, processor.getPresetFolder().getChildFile ("At " + juce::String (position) + ".xml"));
+    }
+
+    const auto ids = userPresetIds (EditorTestAccess::buildPresetMenu (*editor, files));
+    ASSERT_EQ (ids.size(), 10000u);
+
+    for (const int position : positions)
+    {
+        processor.setCurrentProgram (2);
+        EditorTestAccess::handlePresetMenuResult (*editor, ids[(size_t) position], files);
+        EXPECT_EQ (processor.getCurrentPresetName(), "At " + juce::String (position)) << "id " << ids[(size_t) position];
+        EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0) << "a command ran instead";
+        GuiTestSupport::closeEverything();
+    }
+
+    // With that many presets captured, the commands still do what they say.
+    EditorTestAccess::handlePresetMenuResult (*editor, 9011, files);
+    EXPECT_TRUE (editor->isStudioMode());
+    EXPECT_EQ (processor.getCurrentPresetName(), "At 9999");
+    EditorTestAccess::handlePresetMenuResult (*editor, 9001, files);
+    ASSERT_NE (findModalAlert(), nullptr);
+    EXPECT_EQ (findModalAlert()->getName(), "Save Preset");
 }
 
 TEST_F (Menus, PresetMenuResultForAVanishedUserPresetChangesNothing)

@@ -92,6 +92,80 @@ TEST (UpdateMessages, TextsOfBothOutcomes)
     EXPECT_EQ (upToDate.message, upToDateMessage);
 }
 
+TEST (VersionAnswer, OnlyAPlainVersionOfAtMostThirtyTwoCharactersCounts)
+{
+    struct Case
+    {
+        std::string body;
+        juce::String expected; // empty: a failed check
+    };
+
+    const auto version = [] (const std::string& valueJson) { return R"({"version":)" + valueJson + "}"; };
+    const std::string nines (32, '9');
+
+    const Case cases[] = {
+        { version (R"("1.2.0")"), "1.2.0" },
+        { version (R"("1..1")"), "1..1" },
+        { version ("2"), "2" },
+        { version ("10"), "10" },
+        { version ("2.5"), "2.5" },
+        { version ("\"" + nines + "\""), juce::String (nines) },
+        { version ("\"" + nines + "9\""), "" },                       // 33 characters
+        { version ("\"1." + std::string (100, '0') + "\""), "" },
+        { version (R"("1.2.0-beta")"), "" },
+        { version (R"("beta2")"), "" },
+        { version (R"("v1.2")"), "" },
+        { version (R"(" 1.2")"), "" },
+        { version (R"("1.2 ")"), "" },
+        { version (R"("-1")"), "" },
+        { version ("-1"), "" },
+        { version (R"("1,2")"), "" },
+        { version (R"("1.2\n3")"), "" },
+        { version (R"("1.2\u0000")"), "" },
+        { version (R"("\u202e1.2")"), "" },                            // right-to-left override
+        { version (R"("1.\u2066" "2")"), "" },
+        { version ("\"1.\xd9\xa2\""), "" },                            // an Arabic-Indic digit two
+        { version ("\"\xef\xbc\x91.2\""), "" },                         // a full-width digit one
+        { version (R"("1.2.\u00e9")"), "" },
+        { version (R"("")"), "" },
+        { version ("null"), "" },
+        { version ("[1]"), "" },
+        { version (R"({"v":1})"), "" },
+        { R"({"latest":"1.2.0"})", "" },
+        { "", "" },
+        { "\xef\xbb\xbf" + version (R"("1.2.0")"), "1.2.0" },            // a byte order mark
+        { "\xef\xbb\xbf", "" },                                          // and nothing else
+        { "{", "" },
+        // Only JSON as RFC 8259 writes it reaches JUCE's reader, which takes what
+        // follows a minus for a number and overflows on it (found by fuzzing).
+        { "\t[-\"11111111111111111111111,\t-]", "" },
+        { version (R"(-"1")"), "" },
+        { version ("- 1"), "" },
+        { version ("01"), "" },
+        { version ("1."), "" },
+        { version ("1e"), "" },
+        { version ("1e5"), "100000.0" },
+        { R"({'version':'1.2'})", "" },
+        { version (R"("1.2")") + " x", "" },
+        { version (R"("1.2")") + version (R"("1.3")"), "" },
+        { R"({"version":"1.2",})", "" },
+        { R"({"version" "1.2"})", "" },
+        { version ("\"1.2\t\""), "" },                                   // a raw tab in a string
+        { R"({"a":[{"b":{"c":[[[1,2,{"d":null}]]]}}],"version":"3.1"})", "3.1" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Exactly as long as the body, with nothing after it, as a body read from the
+        // network is: a read past its end shows under the address sanitizer.
+        const juce::MemoryBlock body (c.body.data(), c.body.size());
+        EXPECT_EQ (UpdateCheck::readVersionAnswer (body.getData(), body.getSize()), c.expected)
+            << juce::String::fromUTF8 (c.body.data(), (int) c.body.size()).substring (0, 60);
+    }
+
+    EXPECT_EQ (UpdateCheck::readVersionAnswer (nullptr, 0), "");
+}
+
 class VersionFetch : public ::testing::Test
 {
 protected:
@@ -135,13 +209,13 @@ TEST_F (VersionFetch, ReadsTheVersionPropertyAsText)
         { versionFileOfSize (1024 * 1024), "" },
         { jsonVersion ("\"1.2.0\"") + "   ", "1.2.0" },
         { juce::String::fromUTF8 ("\xef\xbb\xbf") + jsonVersion ("\"1.2.0\""), "1.2.0" },
-        { jsonVersion ("\"1.2.\\u00e9\""), juce::String::fromUTF8 ("1.2.\xc3\xa9") },
+        { jsonVersion ("\"1.2.\\u00e9\""), "" },
         { juce::String::repeatedString ("[", 60000), "" },
         { "{\"a\":" + juce::String::repeatedString ("{\"a\":", 10000) + "1" + juce::String::repeatedString ("}", 10001), "" },
         { jsonVersion ("99999999999999999999999"), "" },
         { jsonVersion ("1e99999999999"), "" },
         { jsonVersion ("\"\\ud800\""), "" },
-        { jsonVersion ("\"1.2.0\"") + " [[[[]]]] 123456789", "1.2.0" },
+        { jsonVersion ("\"1.2.0\"") + " [[[[]]]] 123456789", "" }, // more than one JSON value
     };
 
     for (const auto& c : cases)
@@ -185,6 +259,50 @@ TEST_F (VersionFetch, OnlyASuccessfulAnswerOfValidTextCounts)
         server.setReply (reply);
         EXPECT_EQ (finishWithin (20s, "fetching the version file", [this] { return fetch(); }), c.expected)
             << c.status << " " << juce::String::fromUTF8 (c.body.data(), (int) c.body.size()).substring (0, 40);
+    }
+}
+
+TEST_F (VersionFetch, AnAnswerCutShortIsAFailedCheck)
+{
+    ASSERT_TRUE (server.isListening());
+
+    struct Case
+    {
+        const char* what;
+        std::string response; // sent as it is, then the connection closes
+        juce::String expected;
+    };
+
+    const std::string body = R"({"version":"9.9.9"})";
+    const auto head = [] (const std::string& headers) { return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + headers + "\r\n"; };
+    const auto chunk = [] (const std::string& data) { return juce::String::toHexString ((int) data.size()).toStdString() + "\r\n" + data + "\r\n"; };
+
+    const Case cases[] = {
+        { "whole, with its length", head ("Content-Length: 19\r\n") + body, "9.9.9" },
+        { "whole, in chunks", head ("Transfer-Encoding: chunked\r\n") + chunk (body.substr (0, 7)) + chunk (body.substr (7)) + "0\r\n\r\n", "9.9.9" },
+        { "whole, ended by the close", head ("Connection: close\r\n") + body, "9.9.9" },
+        { "fewer bytes than its length", head ("Content-Length: 40\r\n") + body, "" },
+        { "one byte short", head ("Content-Length: 20\r\n") + body, "" },
+        { "cut in its body", head ("Content-Length: 19\r\n") + body.substr (0, 12), "" },
+        { "no body at all", head ("Content-Length: 19\r\n"), "" },
+        { "a chunk cut in the text", head ("Transfer-Encoding: chunked\r\n") + "13\r\n" + body.substr (0, 15), "" },
+        { "chunks cut between the texts", head ("Transfer-Encoding: chunked\r\n") + chunk (body.substr (0, 7)), "" },
+        { "headers cut short", "HTTP/1.1 200 OK\r\nContent-Length: 19\r\n", "" },
+        { "a status line only", "HTTP/1.1 200 OK\r\n", "" },
+       #if ! JUCE_WINDOWS
+        // A chunked answer cut after its whole text: libcurl reports the lost end.
+        // JUCE's WinINet stream does not, and there the text, whole, counts.
+        { "chunks without the last", head ("Transfer-Encoding: chunked\r\n") + chunk (body), "" },
+        { "a chunk cut short after the text", head ("Transfer-Encoding: chunked\r\n") + "20\r\n" + body, "" },
+       #endif
+    };
+
+    for (const auto& c : cases)
+    {
+        LocalHttpServer::Reply reply;
+        reply.rawResponse = c.response;
+        server.setReply (reply);
+        EXPECT_EQ (finishWithin (20s, "fetching the version file", [this] { return fetch(); }), c.expected) << c.what;
     }
 }
 
@@ -271,8 +389,12 @@ TEST_F (EditorUpdateCheck, OutcomesSetTheFields)
         { jsonVersion ("\"1..1\""), true, "1..1" },
         { jsonVersion ("10"), true, "10" },
         { jsonVersion ("\"1.0\""), false, "1.0" },
-        { jsonVersion ("\"1.0.0-beta\""), false, "1.0.0-beta" },
-        { jsonVersion ("\"beta2\""), false, "beta2" },
+        { jsonVersion ("\"1.0.0-beta\""), false, "" }, // not a plain version: a failed check
+        { jsonVersion ("\"beta2\""), false, "" },
+        { jsonVersion ("\"" + juce::String::repeatedString ("9", 32) + "\""), true, juce::String::repeatedString ("9", 32) },
+        { jsonVersion ("\"" + juce::String::repeatedString ("9", 33) + "\""), false, "" },
+        { jsonVersion ("\"" + juce::String::repeatedString ("9", 65000) + "\""), false, "" },
+        { jsonVersion ("\"9.9\\u202e.9\""), false, "" },
         { jsonVersion ("\"0.9.9\""), false, "0.9.9" },
         { "[1, 2]", false, "" },
         { "{}", false, "" },
