@@ -2,10 +2,11 @@
 # Builds the test binary with AddressSanitizer and UndefinedBehaviorSanitizer
 # into its own build folder and runs every test but the end-to-end ones under
 # them. Any report fails the run: UBSan does not recover, ASan halts at the first
-# error. Extra arguments go to ctest.
+# error. Extra arguments go to ctest; $HALCYNE_JOBS compile jobs run at once
+# (default: one per core).
 #
-# The stand-alone app is not built here, so the App tests that start it are left
-# to the normal test run.
+# The stand-alone app is not built here, so neither are the App tests that start
+# it: they are left to the normal test run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,10 +28,10 @@ cmake -S . -B "$build_dir" "${generator[@]}" \
     "-DCMAKE_C_FLAGS=$sanitize" \
     "-DCMAKE_CXX_FLAGS=$sanitize" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined $keep_loaded" > /dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target HalcyneTests
+bash scripts/with-progress.sh cmake --build "$build_dir" --parallel "${HALCYNE_JOBS:-$(nproc)}" --target HalcyneTests
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e -E '^App\.' "$@"
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"

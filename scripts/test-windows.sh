@@ -12,4 +12,5 @@ export HALCYNE_WINDOWS_BUILD_DIR="${HALCYNE_WINDOWS_BUILD_DIR:-build-windows-tes
 export HALCYNE_CMAKE_ARGS="-DHALCYNE_SITE_URL=http://127.0.0.1:9 ${HALCYNE_CMAKE_ARGS:-}"
 bash scripts/build-windows.sh HalcyneVeyra_Standalone HalcyneTests
 cd "$HALCYNE_WINDOWS_BUILD_DIR"
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -L windows "$@"
+# Verbose: each Windows check is one long run, whose lines show as they come.
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --verbose -L windows "$@"

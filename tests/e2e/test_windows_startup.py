@@ -18,6 +18,7 @@ Run by ctest (label windows) in the Windows build, with the .exe in HALCYNE_APP.
 """
 
 import os
+import struct
 import sys
 import tempfile
 import time
@@ -91,6 +92,8 @@ class WindowsStartupTest(unittest.TestCase):
         cls.home.cleanup()
 
     def setUp(self):
+        if self._testMethodName == "test_0_executable_carries_no_symbol_table":
+            return
         if self._testMethodName in self.STARTS_THE_APP:
             if self.app is not None:
                 self.app.kill()
@@ -197,6 +200,16 @@ class WindowsStartupTest(unittest.TestCase):
         return x + width - 20, y + 13
 
     # --- the steps ------------------------------------------------------------
+
+    def test_0_executable_carries_no_symbol_table(self):
+        # PE: the COFF header follows "PE\0\0" at the offset stored at byte 0x3c; its
+        # symbol table's offset and count sit at bytes 8 and 12 of that header.
+        data = Path(APP).read_bytes()
+        self.assertEqual(data[:2], b"MZ")
+        header = struct.unpack_from("<I", data, 0x3C)[0]
+        self.assertEqual(data[header:header + 4], b"PE\0\0")
+        table, count = struct.unpack_from("<II", data, header + 4 + 8)
+        self.assertEqual((table, count), (0, 0), "the executable carries a symbol table")
 
     def test_1_first_frame_shows_the_editor_and_its_tour(self):
         type(self).app = hx.App(APP, self.home, launcher=["wine"], timeout=WINDOW_TIMEOUT)
