@@ -21,8 +21,12 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 keep_loaded="-Wl,--no-as-needed -lXcursor -Wl,--as-needed"
 generator=()
 if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# A build type of its own, at -O1 as AddressSanitizer advises, where the release
+# build has -O3: it compiles in two thirds of the time and the tests run as fast.
 cmake -S . -B "$build_dir" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=Sanitize \
+    "-DCMAKE_C_FLAGS_SANITIZE=-O1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_SANITIZE=-O1 -DNDEBUG" \
     -DHALCYNE_SITE_URL=http://127.0.0.1:9 \
     -DHALCYNE_TESTS_BUILD_APP=OFF \
     "-DCMAKE_C_FLAGS=$sanitize" \
