@@ -13,4 +13,5 @@ export HALCYNE_CMAKE_ARGS="-DHALCYNE_SITE_URL=http://127.0.0.1:9 ${HALCYNE_CMAKE
 bash scripts/build-windows.sh HalcyneVeyra_Standalone HalcyneTests
 cd "$HALCYNE_WINDOWS_BUILD_DIR"
 # Verbose: each Windows check is one long run, whose lines show as they come.
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --verbose -L windows "$@"
+# The two shards of the unit tests run side by side.
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --verbose --parallel 2 -L windows "$@"
