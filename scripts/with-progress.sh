@@ -4,7 +4,7 @@
 # minutes (JUCE's GUI module under the sanitizers), so a log would otherwise
 # stay silent that long. Usage: scripts/with-progress.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
-session="$(ps -o sid= -p $$ | tr -d ' ')"
+script=$$
 (
     sleeper=""
     trap '[ -z "$sleeper" ] || kill "$sleeper" 2>/dev/null; exit 0' TERM
@@ -12,8 +12,18 @@ session="$(ps -o sid= -p $$ | tr -d ' ')"
         sleep 45 &
         sleeper=$!
         wait "$sleeper" || true
-        # Compiler drivers of this session, through ccache or not: "... -c DIR/SOURCE.cpp ...".
-        files="$(ps -o args= --sid "$session" \
+        # Compiler drivers below this script, through ccache or not: "... -c DIR/SOURCE.cpp ...".
+        files="$(ps -e -o pid=,ppid=,args= | awk -v root="$script" '
+                { pid[NR] = $1; parent[NR] = $2; line[NR] = $0 }
+                END {
+                    below[root] = 1
+                    do {
+                        grown = 0
+                        for (i = 1; i <= NR; i++)
+                            if (!(pid[i] in below) && (parent[i] in below)) { below[pid[i]] = 1; grown = 1 }
+                    } while (grown)
+                    for (i = 1; i <= NR; i++) if (pid[i] in below) print line[i]
+                }' \
             | sed -n 's/.* -c \([^ ]*\/\)\{0,1\}\([^ /]*\.\(c\|cc\|cpp\|cxx\)\)\( .*\)\{0,1\}$/\2/p' \
             | sort -u | paste -sd ' ' -)" || true
         printf '... %dm%02ds: still compiling %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "${files:-(or linking)}"
