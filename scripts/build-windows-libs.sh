@@ -2,7 +2,9 @@
 # Cross-builds static libpng, libjpeg-turbo and expat for 64-bit Windows from Debian's
 # source packages, once: the result is kept in a folder named after the source
 # versions and the compiler, and later runs reuse it. Prints that folder.
-# The cache root is $HALCYNE_WINDOWS_LIBS_CACHE (default ~/.cache/halcyne-windows-libs).
+# The cache root is $HALCYNE_WINDOWS_LIBS_CACHE (default ~/.cache/halcyne-windows-libs);
+# $HALCYNE_JOBS compile jobs run at once (default: one per core). Progress goes to
+# standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 toolchain="$PWD/cmake/mingw-w64-x86_64.cmake"
@@ -32,7 +34,8 @@ build() { # source folder, CMake options...
     shift
     cmake -S "$source" -B "$source/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" -Wno-dev > /dev/null
-    cmake --build "$source/build-windows" --parallel "$(nproc)" > /dev/null
+    echo "cross-building $(basename "$source") for Windows" >&2
+    cmake --build "$source/build-windows" --parallel "${HALCYNE_JOBS:-$(nproc)}" >&2
     cmake --install "$source/build-windows" > /dev/null
 }
 

@@ -3,7 +3,8 @@
 # into ./build-windows (or $HALCYNE_WINDOWS_BUILD_DIR): the result is
 # build-windows/HalcyneVeyra_artefacts/Release/Standalone/Halcyne Veyra.exe.
 # Extra arguments name other targets to build instead (HalcyneTests for the tests).
-# Extra CMake settings come from $HALCYNE_CMAKE_ARGS.
+# Extra CMake settings come from $HALCYNE_CMAKE_ARGS; $HALCYNE_JOBS compile jobs
+# run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-windows-deps.sh
@@ -19,4 +20,4 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     ${HALCYNE_CMAKE_ARGS:-} > /dev/null
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then targets=(HalcyneVeyra_Standalone); fi
-cmake --build "$build_dir" --parallel "${HALCYNE_JOBS:-$(nproc)}" --target "${targets[@]}"
+bash scripts/with-progress.sh cmake --build "$build_dir" --parallel "${HALCYNE_JOBS:-$(nproc)}" --target "${targets[@]}"

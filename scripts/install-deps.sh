@@ -4,6 +4,10 @@ set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# Under CI, dpkg skips syncing each file it unpacks, a third of the install's time:
+# a crash half-way there only means another run.
+dpkg_options=()
+if [ "${CI:-}" = true ]; then dpkg_options=(-o Dpkg::Options::=--force-unsafe-io); fi
 packages=(
     build-essential cmake ninja-build ccache pkg-config
     juce-modules-source juce-tools
@@ -20,5 +24,5 @@ packages=(
 )
 if ! dpkg -s "${packages[@]}" >/dev/null 2>&1; then
     $SUDO apt-get update
-    $SUDO apt-get install -y --no-install-recommends "${packages[@]}"
+    $SUDO apt-get install -y --no-install-recommends "${dpkg_options[@]}" "${packages[@]}"
 fi

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the test binary with AddressSanitizer and UndefinedBehaviorSanitizer
 # into its own build folder and runs every test but the end-to-end ones under
-# them. Any report fails the run: UBSan does not recover, ASan halts at the first
-# error. Extra arguments go to ctest.
+# them, then a small probe of quitting during update checks under
+# ThreadSanitizer. Any report fails the run: UBSan does not recover, ASan and
+# TSan halt at the first error. Extra arguments go to ctest; $HALCYNE_JOBS compile jobs run at once
+# (default: one per core).
 #
-# The stand-alone app is not built here, so the App tests that start it are left
-# to the normal test run.
+# The stand-alone app is not built here, so neither are the App tests that start
+# it: they are left to the normal test run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,20 +22,24 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 keep_loaded="-Wl,--no-as-needed -lXcursor -Wl,--as-needed"
 generator=()
 if [ ! -f "$build_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi
+# A build type of its own, at -O1 as AddressSanitizer advises, where the release
+# build has -O3: it compiles in two thirds of the time and the tests run as fast.
 cmake -S . -B "$build_dir" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=Sanitize \
+    "-DCMAKE_C_FLAGS_SANITIZE=-O1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_SANITIZE=-O1 -DNDEBUG" \
     -DHALCYNE_SITE_URL=http://127.0.0.1:9 \
     -DHALCYNE_TESTS_BUILD_APP=OFF \
     "-DCMAKE_C_FLAGS=$sanitize" \
     "-DCMAKE_CXX_FLAGS=$sanitize" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined $keep_loaded" > /dev/null
-cmake --build "$build_dir" --parallel "$(nproc)" --target HalcyneTests
+bash scripts/with-progress.sh cmake --build "$build_dir" --parallel "${HALCYNE_JOBS:-$(nproc)}" --target HalcyneTests
 
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:strict_string_checks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e -E '^App\.' "$@"
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure --parallel "$(nproc)" -LE e2e "$@"
 
 # ThreadSanitizer for quitting while update checks run. AddressSanitizer cannot
 # see a worker racing JUCE's shut-down, and a ThreadSanitizer build of the whole
@@ -48,7 +54,7 @@ tsan_settings=(-DCMAKE_BUILD_TYPE=Release -DHALCYNE_SITE_URL=http://127.0.0.1:9
                -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread)
 if [ ! -f "$tsan_dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then tsan_settings+=(-G Ninja); fi
 cmake -S . -B "$tsan_dir" "${tsan_settings[@]}" > /dev/null
-cmake --build "$tsan_dir" --parallel "$(nproc)" --target HalcyneShutdownProbe
+bash scripts/with-progress.sh cmake --build "$tsan_dir" --parallel "${HALCYNE_JOBS:-$(nproc)}" --target HalcyneShutdownProbe
 export TSAN_OPTIONS="halt_on_error=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 cd "$tsan_dir"
 ctest --output-on-failure -R '^shutdown\.'

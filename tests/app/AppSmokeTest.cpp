@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -558,4 +559,34 @@ TEST (App, QuitsPromptlyAndCleanlyDuringAnUpdateCheck)
         EXPECT_EQ (*exitCode, 0);
         std::printf ("%s: the app ended %lld ms after the click\n", c.what, (long long) closing.count());
     }
+}
+
+TEST (App, ReleaseBinaryCarriesNoSymbolTable)
+{
+   #if ! defined (NDEBUG)
+    GTEST_SKIP() << "only release builds are stripped";
+   #endif
+    // ELF64: section headers at e_shoff (byte 0x28), e_shnum of them (byte 0x3c),
+    // e_shentsize bytes each (byte 0x3a), each with its type at byte 4.
+    juce::MemoryBlock binary;
+    ASSERT_TRUE (juce::File (HALCYNE_STANDALONE_BINARY).loadFileAsData (binary));
+    const auto* bytes = static_cast<const unsigned char*> (binary.getData());
+    ASSERT_GT (binary.getSize(), (size_t) 0x40);
+    ASSERT_EQ (std::string (reinterpret_cast<const char*> (bytes) + 1, 3), "ELF");
+    ASSERT_EQ (bytes[4], 2) << "not a 64-bit ELF file";
+
+    const auto read = [&] (size_t offset, size_t size)
+    {
+        uint64_t value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value |= (uint64_t) bytes[offset + i] << (8 * i);
+        return value;
+    };
+    const auto sectionHeaders = read (0x28, 8), entrySize = read (0x3a, 2), count = read (0x3c, 2);
+    ASSERT_LE (sectionHeaders + count * entrySize, binary.getSize());
+    ASSERT_GT (count, 0u);
+
+    constexpr uint64_t symbolTable = 2; // SHT_SYMTAB
+    for (uint64_t i = 0; i < count; ++i)
+        EXPECT_NE (read (sectionHeaders + i * entrySize + 4, 4), symbolTable) << "section " << i;
 }

@@ -266,8 +266,11 @@ class App:
         return _xdotool(*args, check=False).split()
 
     def other_windows(self):
-        """Mapped windows of the app other than its main window, with their geometry."""
-        return {window: self.geometry(window) for window in self.visible_windows() if window != self.window}
+        """Mapped windows of the app other than its main window, with their geometry;
+        one that went away while they were looked up is left out."""
+        windows = {window: _window_geometry(window, check=False) for window in self.visible_windows()
+                   if window != self.window}
+        return {window: geometry for window, geometry in windows.items() if geometry[2] > 0}
 
     def wait_for_other_window(self, present=True, timeout=5.0):
         """The other windows once one shows (present) or once none shows any more."""
@@ -340,6 +343,11 @@ class App:
     def move_pointer_away(self):
         """Parks the pointer in the screen's top left corner, off every window of the app."""
         _xdotool("mousemove", "1", "1")
+
+    def focus(self, window):
+        """Gives one of the app's windows the keyboard focus. Under Wine with no window
+        manager, keys reach only the window that holds the X input focus."""
+        _xdotool("windowfocus", "--sync", window)
 
     def key(self, *keys):
         _xdotool("key", *keys)

@@ -29,6 +29,13 @@ class WineHome(AppHome):
         try:
             subprocess.run(["wineboot", "--init"], env=self.environment(), timeout=boot_timeout, check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Wine hands its windows to the X window manager and, each time one is hidden,
+            # waits up to 2 s for the manager to confirm it. Xvfb has no window manager, so
+            # every menu, dialog and drop shadow took 2 s to go away. Unmanaged windows
+            # need no confirmation.
+            subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f"],
+                           env=self.environment(), timeout=boot_timeout, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # wineboot returns before the prefix's registry is written out.
             subprocess.run(["wineserver", "--wait"], env=self.environment(), timeout=boot_timeout, check=True)
         except BaseException:
