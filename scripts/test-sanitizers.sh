@@ -3,8 +3,8 @@
 # into its own build folder and runs every test but the end-to-end ones under
 # them, then a small probe of quitting during update checks under
 # ThreadSanitizer. Any report fails the run: UBSan does not recover, ASan and
-# TSan halt at the first error. Extra arguments go to ctest; $HALCYNE_JOBS compile jobs run at once
-# (default: one per core).
+# TSan halt at the first error. Extra arguments go to the first ctest;
+# $HALCYNE_JOBS compile jobs run at once (default: one per core).
 #
 # The stand-alone app is not built here, so neither are the App tests that start
 # it: they are left to the normal test run.
